@@ -1,0 +1,24 @@
+// Standard output through the C runtime, the same on every platform.
+#include <cstdarg>
+#include <cstdio>
+
+#include "platform.hpp"
+
+namespace platform {
+
+void putByte(char byte) {
+    std::putchar(static_cast<unsigned char>(byte));
+}
+
+void print(const char* format, ...) {
+    std::va_list arguments;
+    va_start(arguments, format);
+    std::vprintf(format, arguments);
+    va_end(arguments);
+}
+
+void flush() {
+    std::fflush(stdout);
+}
+
+}  // namespace platform

@@ -1,0 +1,68 @@
+// What the real executable asks of the kernel, seen through strace.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "expected_show.hpp"
+#include "run_program.hpp"
+#include "timeline.hpp"
+#include "tools.hpp"
+
+namespace {
+
+struct Trace {
+    RunResult run;
+    std::vector<std::string> lines;
+};
+
+Trace traceShow(const std::string& strace, const std::string& calls) {
+    char traceTemplate[] = "/tmp/entrevers-trace-XXXXXX";
+    close(mkstemp(traceTemplate));
+    RunOptions options;
+    options.command = {strace, "-f", "-qq", "-xx", "-s", "4096", "-e", "trace=" + calls, "-e", "signal=none",
+                       "-o", traceTemplate, showExecutable()};
+    Trace trace;
+    trace.run = runProgram(options);
+    std::ifstream file(traceTemplate);
+    for (std::string line; std::getline(file, line);) trace.lines.push_back(line);
+    std::remove(traceTemplate);
+    return trace;
+}
+
+// The bytes of a traced write(1, "\x..", n), decoded from strace's hex.
+bool decodeStandardOutputWrite(const std::string& line, std::string& bytes) {
+    const std::string opening = "write(1, \"";
+    const std::size_t start = line.find(opening);
+    if (start == std::string::npos) return false;
+    bytes.clear();
+    for (std::size_t at = start + opening.size(); at + 3 < line.size() && line.compare(at, 2, "\\x") == 0; at += 4) {
+        bytes += static_cast<char>(std::stoi(line.substr(at + 2, 2), nullptr, 16));
+    }
+    return true;
+}
+
+TEST(SystemCalls, WritesOnceForEveryTypedByteAndEveryFrame) {
+    REQUIRE_TOOL(strace, "strace", "strace");
+    const Trace trace = traceShow(strace, "write");
+
+    std::vector<std::string> writes;
+    std::string bytes;
+    for (const std::string& line : trace.lines) {
+        if (decodeStandardOutputWrite(line, bytes)) writes.push_back(bytes);
+    }
+    const std::vector<expected::Write> due = expected::writes();
+    ASSERT_EQ(writes.size(), due.size()) << "one write per typed byte (266) and per frame (99)";
+    for (std::size_t index = 0; index < due.size(); ++index) {
+        EXPECT_EQ(writes[index], due[index].bytes) << "write " << index;
+    }
+    EXPECT_EQ(trace.run.output, expected::stream());
+    EXPECT_TRUE(trace.run.exited);
+    EXPECT_EQ(trace.run.exitStatus, 0);
+}
+
+}  // namespace
