@@ -20,12 +20,15 @@ struct Trace {
     std::vector<std::string> lines;
 };
 
-Trace traceShow(const std::string& strace, const std::string& calls) {
+// Runs the show under strace, tracing `calls`; strings in hex when `inHex`.
+Trace traceShow(const std::string& strace, const std::string& calls, bool inHex) {
     char traceTemplate[] = "/tmp/entrevers-trace-XXXXXX";
     close(mkstemp(traceTemplate));
     RunOptions options;
-    options.command = {strace, "-f", "-qq", "-xx", "-s", "4096", "-e", "trace=" + calls, "-e", "signal=none",
-                       "-o", traceTemplate, showExecutable()};
+    options.command = {strace, "-f", "-qq", "-s", "4096", "-e", "trace=" + calls, "-e", "signal=none",
+                       "-o", traceTemplate};
+    if (inHex) options.command.push_back("-xx");
+    options.command.push_back(showExecutable());
     Trace trace;
     trace.run = runProgram(options);
     std::ifstream file(traceTemplate);
@@ -48,7 +51,7 @@ bool decodeStandardOutputWrite(const std::string& line, std::string& bytes) {
 
 TEST(SystemCalls, WritesOnceForEveryTypedByteAndEveryFrame) {
     REQUIRE_TOOL(strace, "strace", "strace");
-    const Trace trace = traceShow(strace, "write");
+    const Trace trace = traceShow(strace, "write", true);
 
     std::vector<std::string> writes;
     std::string bytes;
@@ -63,6 +66,36 @@ TEST(SystemCalls, WritesOnceForEveryTypedByteAndEveryFrame) {
     EXPECT_EQ(trace.run.output, expected::stream());
     EXPECT_TRUE(trace.run.exited);
     EXPECT_EQ(trace.run.exitStatus, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The dynamic loader's cache and shared libraries are all it may open.
+bool opensOnlyLibraries(const std::string& line) {
+    const std::size_t quote = line.find('"');
+    if (quote == std::string::npos) return true;
+    const std::string path = line.substr(quote + 1, line.find('"', quote + 1) - quote - 1);
+    return path == "/etc/ld.so.cache" || path.find(".so") != std::string::npos;
+}
+
+TEST(SystemCalls, OpensNoFileReadsNoInputAndOpensNoSocket) {
+    REQUIRE_TOOL(strace, "strace", "strace");
+    const Trace trace = traceShow(strace, "open,openat,read,socket,connect", false);
+
+    int opens = 0;
+    for (const std::string& line : trace.lines) {
+        if (line.find("open") != std::string::npos) {
+            ++opens;
+            EXPECT_TRUE(opensOnlyLibraries(line)) << line;
+        }
+        EXPECT_EQ(line.find("read(0,"), std::string::npos) << line;
+        EXPECT_EQ(line.find("socket("), std::string::npos) << line;
+        EXPECT_EQ(line.find("connect("), std::string::npos) << line;
+    }
+    EXPECT_GT(opens, 0) << "the trace saw the libraries being opened";
+    EXPECT_EQ(trace.run.output, expected::stream());
 }
 
 }  // namespace

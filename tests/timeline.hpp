@@ -29,11 +29,18 @@ inline std::vector<double> dueSeconds(const std::vector<expected::Write>& writes
     return due;
 }
 
-// No byte before its moment (no pause cut short), none much after it, and
-// the run ends after all of its pauses and not much later.
-inline void expectPaced(const RunResult& run, const std::vector<expected::Write>& writes,
-                        double extraSeconds = 0.0) {
-    const std::vector<double> due = dueSeconds(writes);
+// The same moments for a run held up at `fromSeconds`: every byte due after
+// it is due at least `bySeconds` later.
+inline std::vector<double> delayedAfter(std::vector<double> due, double fromSeconds, double bySeconds) {
+    for (double& moment : due) {
+        if (moment > fromSeconds) moment += bySeconds;
+    }
+    return due;
+}
+
+// No byte before its moment (no pause cut short), none much after it, and the
+// run ends after all of its pauses (and `extraSeconds` more) and not much later.
+inline void expectPaced(const RunResult& run, const std::vector<double>& due, double extraSeconds = 0.0) {
     ASSERT_EQ(run.arrivalSeconds.size(), due.size());
     ASSERT_FALSE(due.empty());
     EXPECT_GE(run.arrivalSeconds.front(), 10.0 - earliness) << "nothing during the first ten seconds";
@@ -41,12 +48,16 @@ inline void expectPaced(const RunResult& run, const std::vector<expected::Write>
     int late = 0;
     for (std::size_t index = 0; index < due.size(); ++index) {
         early += run.arrivalSeconds[index] < due[index] - earliness ? 1 : 0;
-        late += run.arrivalSeconds[index] > due[index] + extraSeconds + lateness ? 1 : 0;
+        late += run.arrivalSeconds[index] > due[index] + lateness ? 1 : 0;
     }
     EXPECT_EQ(early, 0) << "bytes that came before their pause was over";
     EXPECT_EQ(late, 0) << "bytes that came far too late";
     EXPECT_GE(run.elapsedSeconds, totalSeconds() + extraSeconds - earliness);
     EXPECT_LE(run.elapsedSeconds, totalSeconds() + extraSeconds + lateness);
+}
+
+inline void expectPaced(const RunResult& run, const std::vector<expected::Write>& writes) {
+    expectPaced(run, dueSeconds(writes));
 }
 
 inline void expectCleanExit(const RunResult& run) {

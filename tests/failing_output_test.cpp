@@ -1,0 +1,45 @@
+// Output that fails does not shorten the show, crash it or make it complain.
+#include <gtest/gtest.h>
+
+#include "expected_show.hpp"
+#include "run_program.hpp"
+#include "timeline.hpp"
+
+namespace {
+
+class FailingOutput : public testing::TestWithParam<StandardOutput> {};
+
+TEST_P(FailingOutput, IsSurvivedSilentlyForTheWholeShow) {
+    RunOptions options;
+    options.command = {showExecutable()};
+    options.output = GetParam();
+    const RunResult run = runProgram(options);
+
+    timeline::expectCleanExit(run);
+    EXPECT_GE(run.elapsedSeconds, timeline::totalSeconds() - timeline::earliness) << "every pause still taken";
+    EXPECT_LE(run.elapsedSeconds, timeline::totalSeconds() + timeline::lateness);
+    if (GetParam() == StandardOutput::PipeReaderLeavesAtFirstByte) {
+        EXPECT_EQ(run.output, expected::writes().front().bytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, FailingOutput,
+                         testing::Values(StandardOutput::FullDevice, StandardOutput::Closed,
+                                         StandardOutput::PipeReaderLeavesAtFirstByte),
+                         [](const testing::TestParamInfo<StandardOutput>& output) {
+                             return describe(output.param);
+                         });
+
+TEST(FileOutput, HoldsExactlyWhatATerminalGetsAfterTheSameTime) {
+    RunOptions options;
+    options.command = {showExecutable()};
+    options.output = StandardOutput::File;
+    const RunResult run = runProgram(options);
+
+    timeline::expectCleanExit(run);
+    EXPECT_EQ(run.output, expected::stream());
+    EXPECT_GE(run.elapsedSeconds, timeline::totalSeconds() - timeline::earliness);
+    EXPECT_LE(run.elapsedSeconds, timeline::totalSeconds() + timeline::lateness);
+}
+
+}  // namespace
