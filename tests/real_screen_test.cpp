@@ -1,0 +1,100 @@
+// The real executable's screen: its terminal output in an emulator, and a run inside tmux.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "expected_screen.hpp"
+#include "run_program.hpp"
+#include "terminal_screen.hpp"
+#include "timeline.hpp"
+#include "tools.hpp"
+
+namespace {
+
+TEST(RealScreen, EndsWithTheWholeStoryInItsColours) {
+    RunOptions options;
+    options.command = {showExecutable()};
+    options.output = StandardOutput::Terminal;
+    const RunResult run = runProgram(options);
+
+    timeline::expectCleanExit(run);
+    TerminalScreen screen(24, 80);
+    screen.feed(run.output);
+    expected::expectFinalScreen(screen);
+}
+
+// tmux on a server of the test's own, so that it meets no other session.
+struct Tmux {
+    std::string program;
+    std::string socket;
+    std::string configuration;
+
+    std::string run(std::vector<std::string> arguments) const {
+        RunOptions options;
+        options.command = {program, "-u", "-L", socket, "-f", configuration};
+        options.command.insert(options.command.end(), arguments.begin(), arguments.end());
+        options.environment = std::vector<std::string>{"TERM=xterm-256color", "LANG=C.UTF-8", "HOME=/tmp"};
+        return runProgram(options).output;
+    }
+};
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string withoutTrailingBlanks(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+std::string readFile(const std::string& path) {
+    std::stringstream contents;
+    contents << std::ifstream(path).rdbuf();
+    return contents.str();
+}
+
+TEST(Tmux, ShowsTheWholeStoryWhenTheShowEnds) {
+    REQUIRE_TOOL(program, "tmux", "tmux");
+    char configuration[] = "/tmp/entrevers-tmux-XXXXXX";
+    close(mkstemp(configuration));
+    char exitStatus[] = "/tmp/entrevers-status-XXXXXX";
+    close(mkstemp(exitStatus));
+    std::remove(exitStatus);
+    Tmux tmux{program, "entrevers-test-" + std::to_string(getpid()), configuration};
+    std::ofstream(configuration) << "set -g status off\n";
+
+    // The shell keeps the pane open, untouched, once the show is over.
+    const std::string command =
+        "'" + showExecutable() + "'; echo $? > " + exitStatus + "; exec sleep 600";
+    tmux.run({"new-session", "-d", "-x", "80", "-y", "24", "-s", "show", command});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (readFile(exitStatus).empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    const std::vector<std::string> screen = linesOf(tmux.run({"capture-pane", "-p", "-t", "show"}));
+    const std::string cursor = tmux.run({"display-message", "-p", "-t", "show", "#{cursor_x} #{cursor_y}"});
+    tmux.run({"kill-server"});
+    const std::string status = readFile(exitStatus);
+    std::remove(configuration);
+    std::remove(exitStatus);
+
+    EXPECT_EQ(status, "0\n") << "the show ended with exit status 0";
+    const std::vector<expected::ScreenLine>& wanted = expected::finalScreen();
+    ASSERT_GE(screen.size(), wanted.size());
+    for (std::size_t row = 0; row < wanted.size(); ++row) {
+        EXPECT_EQ(withoutTrailingBlanks(screen[row]), withoutTrailingBlanks(wanted[row].text)) << "line " << row + 1;
+    }
+    EXPECT_EQ(cursor, "0 20\n") << "the cursor ends at the start of line 21";
+}
+
+}  // namespace
