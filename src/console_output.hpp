@@ -2,10 +2,10 @@
 #pragma once
 
 // ANSI SGR sequences. Each attribute holds until another sequence changes it.
-inline constexpr char styleReset[] = "\033[0m";        // default colour, bold off
-inline constexpr char styleBlue[] = "\033[34m";        // bold left as it is
-inline constexpr char styleRed[] = "\033[31m";         // bold left as it is
-inline constexpr char styleBold[] = "\033[1m";         // colour left as it is
+inline constexpr char styleReset[] = "\033[0m";  // default colour, bold off
+inline constexpr char styleBlue[] = "\033[34m";  // bold left as it is
+inline constexpr char styleRed[] = "\033[31m";   // bold left as it is
+inline constexpr char styleBold[] = "\033[1m";   // colour left as it is
 inline constexpr char styleBoldGreen[] = "\033[1;32m";
 
 // Per-byte pauses of the typewriter, in microseconds.

@@ -1,6 +1,6 @@
 // Console preparation and pauses on POSIX systems, whose terminals already expect UTF-8.
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <ctime>
 
 #include "platform.hpp"

@@ -10,8 +10,9 @@ void putByte(char byte) {
     std::putchar(static_cast<unsigned char>(byte));
 }
 
-void print(const char* format, ...) {
-    std::va_list arguments;
+// Forwards to the C runtime's printf, which the show's formatted output is.
+void print(const char* format, ...) {  // NOLINT(cert-dcl50-cpp)
+    va_list arguments;
     va_start(arguments, format);
     std::vprintf(format, arguments);
     va_end(arguments);

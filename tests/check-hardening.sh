@@ -1,13 +1,9 @@
 #!/bin/sh
-# Builds the program as released and checks the hardening on the binary:
-# PIE, full RELRO, stack protector and fortified C library calls.
+# Checks the hardening on a release binary: PIE, full RELRO, stack protector
+# and fortified C library calls.
 set -u
-source_dir=$1
-build_dir=$2
+binary=$1
 command -v readelf >/dev/null || { echo "readelf is missing: apt-get install binutils"; exit 1; }
-cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release >/dev/null &&
-    cmake --build "$build_dir" --target entrevers >/dev/null || { echo "release build failed"; exit 1; }
-binary=$build_dir/entrevers
 failures=0
 expect() {
     if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi

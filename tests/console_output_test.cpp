@@ -44,7 +44,7 @@ TEST_F(ConsoleOutput, ZeroPauseStillFlushesEachByteOnItsOwn) {
 }
 
 TEST_F(ConsoleOutput, TwoByteLetterCostsTwoWritesAndTwoPauses) {
-    slowPrint("\xc3\xa0", typingPause);  // "à"
+    slowPrint("\303\240", typingPause);  // "à"
 
     EXPECT_EQ(recording().putByteCalls, 2);
     ASSERT_EQ(recording().flushes.size(), 2U);

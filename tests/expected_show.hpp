@@ -13,8 +13,8 @@ enum class Action { Wait, Style, Type, ProgressBar };
 
 struct Step {
     Action action;
-    const char* text;      // the style sequence or the typed text
-    long long pauseMillis; // Wait: the whole pause; Type: after every byte
+    const char* text;       // the style sequence or the typed text
+    long long pauseMillis;  // Wait: the whole pause; Type: after every byte
 };
 
 inline const std::vector<Step>& script() {
@@ -27,18 +27,18 @@ inline const std::vector<Step>& script() {
         {Action::Type, "\n\nTransport en cours", 100},
         {Action::Type, "...", 1000},
         {Action::Style, "\033[34m", 0},
-        {Action::Type, "\nTransfert vers un autre multivers \xc3\xa0 : \n", 100},
+        {Action::Type, "\nTransfert vers un autre multivers \303\240 : \n", 100},
         {Action::ProgressBar, "", 80},
         {Action::Style, "\033[31m", 0},
         {Action::Type, "\nErreur !\n", 100},
         {Action::Type, "Erreur !\n\n", 100},
-        {Action::Type, "Transport sujet 0 \xc3\xa9" "chou\xc3\xa9\n\n", 100},
+        {Action::Type, "Transport sujet 0 \303\251chou\303\251\n\n", 100},
         {Action::Type, "Code erreur : Mezorans anomalie 0\n\n", 100},
         {Action::Style, "\033[1m", 0},
         {Action::Type, "Erreur Critique\n\n", 100},
         {Action::Style, "\033[0m", 0},
         {Action::Style, "\033[31m", 0},
-        {Action::Type, "point z\xc3\xa9ro instable\n\n", 100},
+        {Action::Type, "point z\303\251ro instable\n\n", 100},
         {Action::Type, "Lancement du Protocole 0\n\n", 100},
         {Action::Style, "\033[34m", 0},
         {Action::Type, "Transport du sujet vers l'entrevers\n\n", 100},
@@ -57,8 +57,7 @@ inline std::string frame(int percent) {
     const std::size_t filled = static_cast<std::size_t>(percent / 2);
     char number[8];
     std::snprintf(number, sizeof number, "%3d", percent);
-    return "\r\033[1;32m[" + std::string(filled, '#') + std::string(50 - filled, ' ') + "] " +
-           number + "%";
+    return "\r\033[1;32m[" + std::string(filled, '#') + std::string(50 - filled, ' ') + "] " + number + "%";
 }
 
 // One write of the show: the bytes that reach the terminal together, and when.
@@ -74,12 +73,8 @@ inline std::vector<Write> writes() {
     std::string pendingStyle;
     for (const Step& step : script()) {
         switch (step.action) {
-            case Action::Wait:
-                clock += step.pauseMillis;
-                break;
-            case Action::Style:
-                pendingStyle += step.text;
-                break;
+            case Action::Wait: clock += step.pauseMillis; break;
+            case Action::Style: pendingStyle += step.text; break;
             case Action::Type:
                 for (const char* byte = step.text; *byte != '\0'; ++byte) {
                     result.push_back({clock, pendingStyle + *byte});

@@ -16,7 +16,8 @@ TEST_P(FailingOutput, IsSurvivedSilentlyForTheWholeShow) {
     const RunResult run = runProgram(options);
 
     timeline::expectCleanExit(run);
-    EXPECT_GE(run.elapsedSeconds, timeline::totalSeconds() - timeline::earliness) << "every pause still taken";
+    EXPECT_GE(run.elapsedSeconds, timeline::totalSeconds() - timeline::earliness)
+        << "every pause still taken";
     EXPECT_LE(run.elapsedSeconds, timeline::totalSeconds() + timeline::lateness);
     if (GetParam() == StandardOutput::PipeReaderLeavesAtFirstByte) {
         EXPECT_EQ(run.output, expected::writes().front().bytes);

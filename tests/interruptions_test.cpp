@@ -35,8 +35,8 @@ TEST_P(StoppedAndContinued, ResumesWhereItWasAtItsOwnPace) {
     timeline::expectCleanExit(run);
     EXPECT_EQ(run.output, expected::stream()) << "every byte once and in order";
     const double shift = stoppedFor - longestPauseThere;
-    timeline::expectPaced(run, timeline::delayedAfter(timeline::dueSeconds(expected::writes()), stopAt, shift),
-                          shift);
+    timeline::expectPaced(
+        run, timeline::delayedAfter(timeline::dueSeconds(expected::writes()), stopAt, shift), shift);
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, StoppedAndContinued, testing::ValuesIn(stopCases),

@@ -18,9 +18,14 @@ TEST(Memcheck, FindsNoErrorAndNoLeak) {
     char logTemplate[] = "/tmp/entrevers-memcheck-XXXXXX";
     close(mkstemp(logTemplate));
     RunOptions options;
-    options.command = {valgrind, "--tool=memcheck", "--error-exitcode=99", "--leak-check=full",
-                       "--show-leak-kinds=all", "--errors-for-leak-kinds=all",
-                       std::string("--log-file=") + logTemplate, showExecutable()};
+    options.command = {valgrind,
+                       "--tool=memcheck",
+                       "--error-exitcode=99",
+                       "--leak-check=full",
+                       "--show-leak-kinds=all",
+                       "--errors-for-leak-kinds=all",
+                       std::string("--log-file=") + logTemplate,
+                       showExecutable()};
     const RunResult run = runProgram(options);
     std::stringstream log;
     log << std::ifstream(logTemplate).rdbuf();

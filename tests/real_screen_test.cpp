@@ -74,8 +74,7 @@ TEST(Tmux, ShowsTheWholeStoryWhenTheShowEnds) {
     std::ofstream(configuration) << "set -g status off\n";
 
     // The shell keeps the pane open, untouched, once the show is over.
-    const std::string command =
-        "'" + showExecutable() + "'; echo $? > " + exitStatus + "; exec sleep 600";
+    const std::string command = "'" + showExecutable() + "'; echo $? > " + exitStatus + "; exec sleep 600";
     tmux.run({"new-session", "-d", "-x", "80", "-y", "24", "-s", "show", command});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (readFile(exitStatus).empty() && std::chrono::steady_clock::now() < deadline) {
@@ -92,7 +91,8 @@ TEST(Tmux, ShowsTheWholeStoryWhenTheShowEnds) {
     const std::vector<expected::ScreenLine>& wanted = expected::finalScreen();
     ASSERT_GE(screen.size(), wanted.size());
     for (std::size_t row = 0; row < wanted.size(); ++row) {
-        EXPECT_EQ(withoutTrailingBlanks(screen[row]), withoutTrailingBlanks(wanted[row].text)) << "line " << row + 1;
+        EXPECT_EQ(withoutTrailingBlanks(screen[row]), withoutTrailingBlanks(wanted[row].text))
+            << "line " << row + 1;
     }
     EXPECT_EQ(cursor, "0 20\n") << "the cursor ends at the start of line 21";
 }

@@ -8,8 +8,8 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -99,7 +99,8 @@ void redirect(int from, int to) {
     argv.push_back(nullptr);
     if (options.environment) {
         std::vector<char*> envp;
-        for (const std::string& entry : *options.environment) envp.push_back(const_cast<char*>(entry.c_str()));
+        for (const std::string& entry : *options.environment)
+            envp.push_back(const_cast<char*>(entry.c_str()));
         envp.push_back(nullptr);
         execve(argv[0], argv.data(), envp.data());
     } else {
@@ -185,7 +186,8 @@ RunResult runProgram(const RunOptions& options) {
                 outputSource = -1;
             } else {
                 result.output.append(buffer, static_cast<std::size_t>(count));
-                result.arrivalSeconds.insert(result.arrivalSeconds.end(), static_cast<std::size_t>(count), now);
+                result.arrivalSeconds.insert(result.arrivalSeconds.end(), static_cast<std::size_t>(count),
+                                             now);
                 if (options.output == StandardOutput::PipeReaderLeavesAtFirstByte) {
                     close(outputSource);
                     outputSource = -1;

@@ -9,9 +9,9 @@
 
 enum class StandardOutput {
     Pipe,
-    Terminal,                 // a pseudo-terminal with output processing off
+    Terminal,  // a pseudo-terminal with output processing off
     File,
-    FullDevice,               // /dev/full: every write fails
+    FullDevice,  // /dev/full: every write fails
     Closed,
     PipeReaderLeavesAtFirstByte,
 };

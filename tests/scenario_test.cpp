@@ -51,14 +51,13 @@ TEST_F(Scenario, PreparesTheConsoleOnceBeforeWritingAnything) {
 TEST_F(Scenario, LastsItsPausesAndEndsThreeSecondsAfterTheLastByte) {
     EXPECT_EQ(recording().clockMicroseconds, expected::totalMillis * 1000);
     EXPECT_EQ(recording().flushes.front().atMicroseconds, 10000000);
-    EXPECT_EQ(recording().flushes.back().atMicroseconds + 100000 + 3000000,
-              recording().clockMicroseconds);
+    EXPECT_EQ(recording().flushes.back().atMicroseconds + 100000 + 3000000, recording().clockMicroseconds);
 }
 
 TEST_F(Scenario, RepeatsTheBlueAndFollowsTheResetWithRed) {
     const std::string stream = recordedStream();
     EXPECT_NE(stream.find("\x1b[34m\n\nTransport en cours...\x1b[34m\nTransfert"), std::string::npos);
-    EXPECT_NE(stream.find("Critique\n\n\x1b[0m\x1b[31mpoint z\xc3\xa9ro"), std::string::npos);
+    EXPECT_NE(stream.find("Critique\n\n\x1b[0m\x1b[31mpoint z\303\251ro"), std::string::npos);
     const std::string ending = "\x1b[34mTransport du sujet vers l'entrevers\n\n";
     ASSERT_GE(stream.size(), ending.size());
     EXPECT_EQ(stream.substr(stream.size() - ending.size()), ending)

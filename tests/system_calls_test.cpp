@@ -25,8 +25,8 @@ Trace traceShow(const std::string& strace, const std::string& calls, bool inHex)
     char traceTemplate[] = "/tmp/entrevers-trace-XXXXXX";
     close(mkstemp(traceTemplate));
     RunOptions options;
-    options.command = {strace, "-f", "-qq", "-s", "4096", "-e", "trace=" + calls, "-e", "signal=none",
-                       "-o", traceTemplate};
+    options.command = {strace,           "-f", "-qq",         "-s", "4096",       "-e",
+                       "trace=" + calls, "-e", "signal=none", "-o", traceTemplate};
     if (inHex) options.command.push_back("-xx");
     options.command.push_back(showExecutable());
     Trace trace;
@@ -43,7 +43,8 @@ bool decodeStandardOutputWrite(const std::string& line, std::string& bytes) {
     const std::size_t start = line.find(opening);
     if (start == std::string::npos) return false;
     bytes.clear();
-    for (std::size_t at = start + opening.size(); at + 3 < line.size() && line.compare(at, 2, "\\x") == 0; at += 4) {
+    for (std::size_t at = start + opening.size(); at + 3 < line.size() && line.compare(at, 2, "\\x") == 0;
+         at += 4) {
         bytes += static_cast<char>(std::stoi(line.substr(at + 2, 2), nullptr, 16));
     }
     return true;

@@ -26,6 +26,6 @@ inline std::string find(const std::string& program) {
 }  // namespace tools
 
 // Fails the current test unless `program` is installed, naming the package that brings it.
-#define REQUIRE_TOOL(variable, program, package)                                              \
-    const std::string variable = tools::find(program);                                        \
+#define REQUIRE_TOOL(variable, program, package)       \
+    const std::string variable = tools::find(program); \
     ASSERT_FALSE(variable.empty()) << "'" << (program) << "' is missing: apt-get install " << (package)

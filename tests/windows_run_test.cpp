@@ -98,7 +98,8 @@ TEST(Wine, SetsTheUtf8CodePageFirstAndPacesTheBarWithSleep80) {
     const std::vector<std::string> calls = mainThreadCalls(run.errorOutput);
 
     ASSERT_FALSE(calls.empty()) << "no relay trace of SetConsoleOutputCP";
-    EXPECT_EQ(calls.front(), "KERNEL32.SetConsoleOutputCP(0000fde9)") << "code page 65001 before any write or pause";
+    EXPECT_EQ(calls.front(), "KERNEL32.SetConsoleOutputCP(0000fde9)")
+        << "code page 65001 before any write or pause";
     int codePageCalls = 0;
     int frameSleeps = 0;
     int writes = 0;

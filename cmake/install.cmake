@@ -1,0 +1,24 @@
+# Install rules and the Debian package: the program and its manual page, in
+# section 6 (games and amusements).
+include(GNUInstallDirs)
+
+configure_file(docs/entrevers.6.in ${PROJECT_BINARY_DIR}/entrevers.6 @ONLY)
+install(TARGETS entrevers RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_BINARY_DIR}/entrevers.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+set(CPACK_PACKAGE_NAME entrevers)
+set(CPACK_PACKAGE_VENDOR "entrevers developers")
+set(CPACK_PACKAGE_CONTACT "entrevers developers <dev@entrevers.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "staged failed transport of a subject to another multiverse")
+set(CPACK_PACKAGE_DESCRIPTION "A small console show, in French. It types its lines one byte at a
+time, in colour, draws a progress bar that climbs to 98 %, then types a cascade
+of red error messages and exits, about 53 seconds after it started. Nothing is
+transported: the failure is part of the script.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
+# Debian ships manual pages compressed.
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/compress-man-pages.cmake)
+include(CPack)
