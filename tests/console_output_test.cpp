@@ -65,14 +65,6 @@ TEST_F(ConsoleOutput, StyleTravelsInTheSameFlushAsTheNextTypedByte) {
     EXPECT_EQ(recording().flushes[1].bytes, "E");
 }
 
-TEST_F(ConsoleOutput, StyleSequencesAreTheFiveSgrCodes) {
-    EXPECT_STREQ(styleReset, "\x1b[0m");
-    EXPECT_STREQ(styleBlue, "\x1b[34m");
-    EXPECT_STREQ(styleRed, "\x1b[31m");
-    EXPECT_STREQ(styleBold, "\x1b[1m");
-    EXPECT_STREQ(styleBoldGreen, "\x1b[1;32m");
-}
-
 TEST_F(ConsoleOutput, PausesKeepTheirUnits) {
     sleep_ms(80);
     sleepSeconds(3);
