@@ -8,10 +8,7 @@ for tool in dpkg-deb dpkg-shlibdeps; do
 done
 (cd "$build_dir" && rm -f ./*.deb && cpack -G DEB >/dev/null) || { echo "FAILED: cpack -G DEB"; exit 1; }
 package=$(ls "$build_dir"/entrevers_*_*.deb 2>/dev/null)
-failures=0
-expect() {
-    if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi
-}
+. "$(dirname "$0")/expect.sh"
 expect "named entrevers_<version>_<arch>.deb" \
     "[ \"\$(basename '$package')\" = \"entrevers_\$(dpkg-deb -f '$package' Version)_\$(dpkg --print-architecture).deb\" ]"
 expect "has a summary and a description" "dpkg-deb -f '$package' Description | sed -n 2p | grep -q ."
