@@ -4,7 +4,8 @@
 set -u
 prefix=$1
 command -v wine >/dev/null || { echo "wine is missing: apt-get install wine64 wine"; exit 1; }
-export WINEPREFIX="$prefix" WINEDEBUG=-all
+# No Mono or Gecko: the show needs neither, and their installers would ask for a download.
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 rm -rf "$prefix"
 wineboot --init || { echo "wineboot failed"; exit 1; }
 wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /f \
