@@ -16,9 +16,7 @@ TEST_P(FailingOutput, IsSurvivedSilentlyForTheWholeShow) {
     const RunResult run = runProgram(options);
 
     timeline::expectCleanExit(run);
-    EXPECT_GE(run.elapsedSeconds, timeline::totalSeconds() - timeline::earliness)
-        << "every pause still taken";
-    EXPECT_LE(run.elapsedSeconds, timeline::totalSeconds() + timeline::lateness);
+    timeline::expectWholeShowLength(run);
     if (GetParam() == StandardOutput::PipeReaderLeavesAtFirstByte) {
         EXPECT_EQ(run.output, expected::writes().front().bytes);
     }
@@ -39,8 +37,7 @@ TEST(FileOutput, HoldsExactlyWhatATerminalGetsAfterTheSameTime) {
 
     timeline::expectCleanExit(run);
     EXPECT_EQ(run.output, expected::stream());
-    EXPECT_GE(run.elapsedSeconds, timeline::totalSeconds() - timeline::earliness);
-    EXPECT_LE(run.elapsedSeconds, timeline::totalSeconds() + timeline::lateness);
+    timeline::expectWholeShowLength(run);
 }
 
 }  // namespace

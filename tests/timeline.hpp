@@ -38,9 +38,17 @@ inline std::vector<double> delayedAfter(std::vector<double> due, double fromSeco
     return due;
 }
 
+// The run ends after all of its pauses (and `extraSeconds` more), and not much later.
+inline void expectWholeShowLength(const RunResult& run, double extraSeconds = 0.0,
+                                  double allowedLateness = lateness) {
+    EXPECT_GE(run.elapsedSeconds, totalSeconds() + extraSeconds - earliness) << "every pause taken";
+    EXPECT_LE(run.elapsedSeconds, totalSeconds() + extraSeconds + allowedLateness);
+}
+
 // No byte before its moment (no pause cut short), none much after it, and the
-// run ends after all of its pauses (and `extraSeconds` more) and not much later.
-inline void expectPaced(const RunResult& run, const std::vector<double>& due, double extraSeconds = 0.0) {
+// whole show's length.
+inline void expectPaced(const RunResult& run, const std::vector<double>& due, double extraSeconds = 0.0,
+                        double allowedLateness = lateness) {
     ASSERT_EQ(run.arrivalSeconds.size(), due.size());
     ASSERT_FALSE(due.empty());
     EXPECT_GE(run.arrivalSeconds.front(), 10.0 - earliness) << "nothing during the first ten seconds";
@@ -48,12 +56,11 @@ inline void expectPaced(const RunResult& run, const std::vector<double>& due, do
     int late = 0;
     for (std::size_t index = 0; index < due.size(); ++index) {
         early += run.arrivalSeconds[index] < due[index] - earliness ? 1 : 0;
-        late += run.arrivalSeconds[index] > due[index] + lateness ? 1 : 0;
+        late += run.arrivalSeconds[index] > due[index] + allowedLateness ? 1 : 0;
     }
     EXPECT_EQ(early, 0) << "bytes that came before their pause was over";
     EXPECT_EQ(late, 0) << "bytes that came far too late";
-    EXPECT_GE(run.elapsedSeconds, totalSeconds() + extraSeconds - earliness);
-    EXPECT_LE(run.elapsedSeconds, totalSeconds() + extraSeconds + lateness);
+    expectWholeShowLength(run, extraSeconds, allowedLateness);
 }
 
 inline void expectPaced(const RunResult& run, const std::vector<expected::Write>& writes) {

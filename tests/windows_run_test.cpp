@@ -57,14 +57,7 @@ TEST(Wine, PlaysTheScriptWithWindowsLineEndsAtItsPace) {
     std::vector<expected::Write> writes = expected::writes();
     for (expected::Write& write : writes) write.bytes = withCarriageReturns(write.bytes);
     EXPECT_EQ(run.output, withCarriageReturns(expected::stream()));
-    const std::vector<double> due = timeline::dueSeconds(writes);
-    ASSERT_EQ(run.arrivalSeconds.size(), due.size());
-    EXPECT_GE(run.arrivalSeconds.front(), 10.0) << "nothing during the first ten seconds";
-    for (std::size_t index = 0; index < due.size(); ++index) {
-        ASSERT_GE(run.arrivalSeconds[index], due[index] - timeline::earliness) << "byte " << index;
-    }
-    EXPECT_GE(run.elapsedSeconds, timeline::totalSeconds());
-    EXPECT_LE(run.elapsedSeconds, timeline::totalSeconds() + wineLateness);
+    timeline::expectPaced(run, timeline::dueSeconds(writes), 0.0, wineLateness);
 }
 
 // The traced KERNEL32 calls of the program's main thread, in order, as
