@@ -1,10 +1,19 @@
-# Install rules and the Debian package: the program and its manual page, in
-# section 6 (games and amusements).
+# Install rules and packages: on Windows a zip of the program, its licence and
+# how to run it; elsewhere the program and its manual page, in section 6 (games
+# and amusements), and a Debian package.
 include(GNUInstallDirs)
 
-configure_file(docs/entrevers.6.in ${PROJECT_BINARY_DIR}/entrevers.6 @ONLY)
-install(TARGETS entrevers RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_BINARY_DIR}/entrevers.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+if(WIN32)
+    # Text files for Notepad: .txt names and CR LF line ends.
+    configure_file(LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt @ONLY NEWLINE_STYLE WIN32)
+    configure_file(docs/windows-readme.txt ${PROJECT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE WIN32)
+    install(TARGETS entrevers RUNTIME DESTINATION .)
+    install(FILES ${PROJECT_BINARY_DIR}/LICENSE.txt ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
+else()
+    configure_file(docs/entrevers.6.in ${PROJECT_BINARY_DIR}/entrevers.6 @ONLY)
+    install(TARGETS entrevers RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES ${PROJECT_BINARY_DIR}/entrevers.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endif()
 
 set(CPACK_PACKAGE_NAME entrevers)
 set(CPACK_PACKAGE_VENDOR "entrevers developers")
@@ -14,11 +23,15 @@ set(CPACK_PACKAGE_DESCRIPTION "A small console show, in French. It types its lin
 time, in colour, draws a progress bar that climbs to 98 %, then types a cascade
 of red error messages and exits, about 53 seconds after it started. Nothing is
 transported: the failure is part of the script.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
-# Debian ships manual pages compressed.
-set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/compress-man-pages.cmake)
+
+if(NOT WIN32)
+    # The Debian package.
+    set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+    set(CPACK_DEBIAN_PACKAGE_SECTION games)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    # Debian ships manual pages compressed.
+    set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/compress-man-pages.cmake)
+endif()
 include(CPack)

@@ -2,6 +2,8 @@
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
+// After windows.h, which it needs.
+#include <timeapi.h>
 
 #include "platform.hpp"
 
@@ -9,6 +11,9 @@ namespace platform {
 
 void prepareConsole() {
     SetConsoleOutputCP(65001);  // UTF-8
+    // Sleep wakes on the system timer's tick, 15.625 ms by default, so each pause
+    // would be rounded up to whole ticks. The request ends with the process.
+    timeBeginPeriod(1);
 }
 
 // Windows sleeps whole milliseconds: a microsecond pause is rounded down to them.

@@ -15,8 +15,10 @@ dlls=$($objdump -p "$build_dir/entrevers.exe" | sed -n 's/^[[:space:]]*DLL Name:
 echo "imports:" $dlls
 for dll in $dlls; do
     case $dll in
-        kernel32.dll | msvcrt.dll | ucrtbase.dll | api-ms-win-crt-*.dll) ;;
+        kernel32.dll | msvcrt.dll | ucrtbase.dll | api-ms-win-crt-*.dll | winmm.dll) ;;
         *) echo "FAILED: imports $dll, which a Windows system does not have"; exit 1 ;;
     esac
 done
-echo "$dlls" | grep -qx kernel32.dll || { echo "FAILED: kernel32.dll is not imported"; exit 1; }
+for dll in kernel32.dll winmm.dll; do
+    echo "$dlls" | grep -qx $dll || { echo "FAILED: $dll is not imported"; exit 1; }
+done

@@ -9,5 +9,5 @@ export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 rm -rf "$prefix"
 wineboot --init || { echo "wineboot failed"; exit 1; }
 wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /f \
-    /d 'KERNEL32.SetConsoleOutputCP;KERNEL32.Sleep;KERNEL32.WriteFile' || exit 1
+    /d 'KERNEL32.SetConsoleOutputCP;winmm.timeBeginPeriod;KERNEL32.Sleep;KERNEL32.WriteFile' || exit 1
 wineserver -w

@@ -1,6 +1,7 @@
 // The Windows executable played under Wine, with its own prefix.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,9 +32,15 @@ std::vector<std::string> wineEnvironment(const std::string& debugChannels) {
     return environment;
 }
 
+// The cross-built executable, or another copy of it (the one from the zip) named by the environment.
+std::string windowsExecutable() {
+    const char* overridden = std::getenv("ENTREVERS_WINDOWS_EXECUTABLE");
+    return overridden != nullptr ? overridden : ENTREVERS_WINDOWS_EXECUTABLE;
+}
+
 RunResult playUnderWine(const std::string& wine, const std::string& debugChannels) {
     RunOptions options;
-    options.command = {wine, ENTREVERS_WINDOWS_EXECUTABLE};
+    options.command = {wine, windowsExecutable()};
     options.environment = wineEnvironment(debugChannels);
     return runProgram(options);
 }
@@ -60,13 +67,16 @@ TEST(Wine, PlaysTheScriptWithWindowsLineEndsAtItsPace) {
     timeline::expectPaced(run, timeline::dueSeconds(writes), 0.0, wineLateness);
 }
 
-// The traced KERNEL32 calls of the program's main thread, in order, as
-// "KERNEL32.Sleep(00000050)"; the trace holds only the calls the tests look for.
+// The traced calls of the program's main thread, in order, as "KERNEL32.Sleep(00000050)";
+// the trace holds only the calls the tests look for.
 std::vector<std::string> mainThreadCalls(const std::string& trace) {
     std::vector<std::string> lines;
     std::istringstream stream(trace);
     for (std::string line; std::getline(stream, line);) {
-        if (line.find(":Call KERNEL32.") != std::string::npos) lines.push_back(line);
+        if (line.find(":Call KERNEL32.") != std::string::npos ||
+            line.find(":Call winmm.") != std::string::npos) {
+            lines.push_back(line);
+        }
     }
     std::string mainThread;
     for (const std::string& line : lines) {
@@ -85,7 +95,7 @@ std::vector<std::string> mainThreadCalls(const std::string& trace) {
     return calls;
 }
 
-TEST(Wine, SetsTheUtf8CodePageFirstAndPacesTheBarWithSleep80) {
+TEST(Wine, SetsTheUtf8CodePageThenAsksForA1msTimerAndPacesTheBarWithSleep80) {
     REQUIRE_TOOL(wine, "wine", "wine64 wine");
     const RunResult run = playUnderWine(wine, "+relay");
     const std::vector<std::string> calls = mainThreadCalls(run.errorOutput);
@@ -94,18 +104,22 @@ TEST(Wine, SetsTheUtf8CodePageFirstAndPacesTheBarWithSleep80) {
     EXPECT_EQ(calls.front(), "KERNEL32.SetConsoleOutputCP(0000fde9)")
         << "code page 65001 before any write or pause";
     int codePageCalls = 0;
+    int timerRequests = 0;
     int frameSleeps = 0;
     int writes = 0;
     for (const std::string& call : calls) {
         codePageCalls += call.rfind("KERNEL32.SetConsoleOutputCP(", 0) == 0 ? 1 : 0;
+        timerRequests += call.rfind("winmm.timeBeginPeriod(", 0) == 0 ? 1 : 0;
         frameSleeps += call == "KERNEL32.Sleep(00000050)" ? 1 : 0;
         writes += call.rfind("KERNEL32.WriteFile(", 0) == 0 ? 1 : 0;
     }
     EXPECT_EQ(codePageCalls, 1);
+    EXPECT_EQ(timerRequests, 1);
     EXPECT_EQ(frameSleeps, 99) << "one Sleep(80) after every frame";
     EXPECT_EQ(writes, expected::writeCount) << "one write per typed byte and per frame";
-    ASSERT_GE(calls.size(), 2U);
-    EXPECT_EQ(calls[1], "KERNEL32.Sleep(00002710)") << "then ten seconds of silence";
+    ASSERT_GE(calls.size(), 3U);
+    EXPECT_EQ(calls[1], "winmm.timeBeginPeriod(00000001)") << "then a 1 ms timer, before any pause";
+    EXPECT_EQ(calls[2], "KERNEL32.Sleep(00002710)") << "then ten seconds of silence";
     EXPECT_EQ(run.output, withCarriageReturns(expected::stream()));
     EXPECT_EQ(run.exitStatus, 0);
 }
