@@ -31,7 +31,9 @@ if(NOT WIN32)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
     set(CPACK_DEBIAN_PACKAGE_SECTION games)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-    # Debian ships manual pages compressed.
-    set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/compress-man-pages.cmake)
+    # The program moves to usr/games, beside its copyright and changelog; cmake --install keeps bin/.
+    set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian-layout.cmake)
+    set(CPACK_ENTREVERS_DEBIAN_DIR ${PROJECT_SOURCE_DIR}/packaging/deb)
+    set(CPACK_ENTREVERS_STRIP ${CMAKE_STRIP})
 endif()
 include(CPack)

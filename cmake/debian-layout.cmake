@@ -1,0 +1,30 @@
+# Run by CPack on the Debian package's staging tree, to lay it out as Debian
+# ships a small game: the program in usr/games, stripped as dh_strip does, the
+# manual pages compressed, and the copyright file and the changelog in the doc folder.
+set(usr "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr")
+if(NOT EXISTS "${usr}/bin/entrevers")
+    message(FATAL_ERROR "no usr/bin/entrevers in ${usr}")
+endif()
+
+file(MAKE_DIRECTORY "${usr}/games")
+file(RENAME "${usr}/bin/entrevers" "${usr}/games/entrevers")
+file(GLOB left_in_bin "${usr}/bin/*")
+if(left_in_bin)
+    message(FATAL_ERROR "usr/bin holds more than the program: ${left_in_bin}")
+endif()
+file(REMOVE_RECURSE "${usr}/bin")
+execute_process(
+    COMMAND "${CPACK_ENTREVERS_STRIP}" --remove-section=.comment --remove-section=.note
+            --strip-unneeded "${usr}/games/entrevers"
+    COMMAND_ERROR_IS_FATAL ANY)
+
+file(GLOB_RECURSE pages "${usr}/share/man/man*/*.[1-9]")
+foreach(page IN LISTS pages)
+    execute_process(COMMAND gzip -9nf "${page}" COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+
+set(doc "${usr}/share/doc/entrevers")
+file(MAKE_DIRECTORY "${doc}")
+file(COPY_FILE "${CPACK_ENTREVERS_DEBIAN_DIR}/copyright" "${doc}/copyright")
+file(COPY_FILE "${CPACK_ENTREVERS_DEBIAN_DIR}/changelog" "${doc}/changelog")
+execute_process(COMMAND gzip -9nf "${doc}/changelog" COMMAND_ERROR_IS_FATAL ANY)
