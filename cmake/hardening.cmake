@@ -1,7 +1,7 @@
 # The standard hardening of builds for Linux and other ELF systems: stack
 # protector, fortified C library calls, position-independent executables and
-# full RELRO.
-if(NOT WIN32 AND NOT MSVC)
+# full RELRO. WebAssembly has none of these.
+if(NOT WIN32 AND NOT MSVC AND NOT EMSCRIPTEN)
     include(CheckPIESupported)
     check_pie_supported()
     set(CMAKE_POSITION_INDEPENDENT_CODE ON)

@@ -1,0 +1,23 @@
+// The C runtime's writes, in the page: standard output goes to the page's
+// terminal, one hand-over per write, and the show writes once per flush.
+// Standard error, which the show never writes, goes to the browser's console.
+mergeInto(LibraryManager.library, {
+    fd_write: function (fd, iov, iovcnt, pnum) {
+        var length = 0;
+        for (var i = 0; i < iovcnt; i++) length += HEAPU32[(iov + 8 * i + 4) >> 2];
+        var bytes = new Uint8Array(length);
+        var offset = 0;
+        for (var j = 0; j < iovcnt; j++) {
+            var start = HEAPU32[(iov + 8 * j) >> 2];
+            var size = HEAPU32[(iov + 8 * j + 4) >> 2];
+            bytes.set(HEAPU8.subarray(start, start + size), offset);
+            offset += size;
+        }
+        if (length > 0) {
+            if (fd === 1) Module['handOver'](bytes);
+            else console.warn(new TextDecoder().decode(bytes));
+        }
+        HEAPU32[pnum >> 2] = length;
+        return 0;
+    },
+});
