@@ -7,7 +7,6 @@
 //             origin is refused and counted
 //   fallback  without JavaScript, and without WebAssembly: a plain message
 //   real      one run in real time: nothing early, the whole show within its bounds
-//   pacing    as real, and prints the moments of the hand-overs as JSON, for the benchmark
 // The expected show and screen come from EXPECTED_SHOW_PROGRAM, which prints the
 // tests' hand-written tables.
 import { execFileSync } from 'node:child_process';
@@ -17,8 +16,8 @@ import { fail, launchChromium } from './browser.mjs';
 import { serveFolder } from './serve.mjs';
 
 const [check, pageFolder, expectedProgram, artefacts] = process.argv.slice(2);
-if (!['virtual', 'fallback', 'real', 'pacing'].includes(check) || !pageFolder || !expectedProgram || !artefacts) {
-    fail('usage: check-page.mjs virtual|fallback|real|pacing PAGE_FOLDER EXPECTED_SHOW_PROGRAM ARTEFACT_FOLDER');
+if (!['virtual', 'fallback', 'real'].includes(check) || !pageFolder || !expectedProgram || !artefacts) {
+    fail('usage: check-page.mjs virtual|fallback|real PAGE_FOLDER EXPECTED_SHOW_PROGRAM ARTEFACT_FOLDER');
 }
 const expected = JSON.parse(execFileSync(expectedProgram, { encoding: 'utf8' }));
 mkdirSync(artefacts, { recursive: true });
@@ -34,7 +33,7 @@ const colours = { '-1': 'default', 1: 'red', 2: 'green', 4: 'blue' };
 
 let failures = 0;
 function expect(ok, what) {
-    if (!ok || check !== 'pacing') console.log(`${ok ? 'ok' : 'FAILED'}: ${what}`);
+    console.log(`${ok ? 'ok' : 'FAILED'}: ${what}`);
     if (!ok) failures += 1;
     return ok;
 }
@@ -275,17 +274,10 @@ async function checkInRealTime() {
         record = await readShow(page);
     });
     expectHandOvers(record, earliness, lateness, `within ${lateness / 1000} s of its moment`);
-    if (check === 'pacing') {
-        console.log(JSON.stringify({
-            handOvers: record.handOvers.map((handOver) => handOver.at),
-            endedAt: record.endedAt,
-            bytes: record.handOvers.map((handOver) => handOver.bytes.length),
-        }));
-    }
 }
 
 if (check === 'virtual') await checkInVirtualTime();
 else if (check === 'fallback') await checkFallbacks();
 else await checkInRealTime();
-if (check !== 'pacing' || failures > 0) console.log(`${failures === 0 ? 'passed' : `${failures} checks failed`}`);
+console.log(failures === 0 ? 'passed' : `${failures} checks failed`);
 process.exit(failures === 0 ? 0 : 1);
