@@ -21,8 +21,8 @@ set_property(TARGET entrevers APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}
 
 # Emscripten's tools run under node and need Debian's JavaScript modules, which
 # a node from elsewhere does not look for.
-set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env "NODE_PATH=/usr/share/nodejs:$ENV{NODE_PATH}")
-set_target_properties(entrevers PROPERTIES CXX_LINKER_LAUNCHER "${CMAKE_CXX_LINKER_LAUNCHER}")
+set_target_properties(entrevers PROPERTIES
+    CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs:$ENV{NODE_PATH}")
 
 set(page_files
     ${PROJECT_SOURCE_DIR}/web/index.html
