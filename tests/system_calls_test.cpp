@@ -100,3 +100,34 @@ TEST(SystemCalls, OpensNoFileReadsNoInputAndOpensNoSocket) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pauses wake as close to their end as Linux allows: the least timer slack is
+// asked for, and granted, before the first pause.
+TEST(SystemCalls, AsksForTheLeastTimerSlackBeforeItsFirstPause) {
+    REQUIRE_TOOL(strace, "strace", "strace");
+    const Trace trace = traceShow(strace, "prctl,nanosleep,clock_nanosleep", false);
+
+    std::size_t slackRequest = trace.lines.size();
+    std::size_t firstPause = trace.lines.size();
+    int pauses = 0;
+    for (std::size_t index = 0; index < trace.lines.size(); ++index) {
+        const std::string& line = trace.lines[index];
+        if (line.find("prctl(PR_SET_TIMERSLACK, 1") != std::string::npos &&
+            slackRequest == trace.lines.size()) {
+            slackRequest = index;
+            EXPECT_NE(line.find("= 0"), std::string::npos) << "the kernel grants it: " << line;
+        }
+        if (line.find("nanosleep(") != std::string::npos) {
+            if (firstPause == trace.lines.size()) firstPause = index;
+            ++pauses;
+        }
+    }
+    ASSERT_LT(slackRequest, trace.lines.size()) << "no prctl(PR_SET_TIMERSLACK, 1) in the trace";
+    EXPECT_LT(slackRequest, firstPause) << "the request comes before the first pause";
+    EXPECT_EQ(pauses, 367) << "one pause after each of the 365 writes, the opening and the closing one";
+    EXPECT_EQ(trace.run.output, expected::stream());
+}
+
+}  // namespace
