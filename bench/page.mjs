@@ -3,8 +3,8 @@
 // (milliseconds since main was called), its bytes, and when main returned.
 //   node bench/page.mjs PAGE_FOLDER
 import { resolve } from 'node:path';
-import { fail, launchChromium } from '../tests/web/browser.mjs';
-import { serveFolder } from '../tests/web/serve.mjs';
+import { fail, launchChromium } from '../tests/support/browser.mjs';
+import { serveFolder } from '../tests/support/serve.mjs';
 
 const folder = process.argv[2];
 if (!folder) fail('usage: page.mjs PAGE_FOLDER');

@@ -3,14 +3,14 @@
 set -u
 build_dir=$1
 unpacked=$2
-source_dir=$(cd "$(dirname "$0")/.." && pwd)
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 for tool in dpkg-deb dpkg-shlibdeps dpkg-parsechangelog; do
     command -v $tool >/dev/null || { echo "$tool is missing: apt-get install dpkg-dev"; exit 1; }
 done
 command -v readelf >/dev/null || { echo "readelf is missing: apt-get install binutils"; exit 1; }
 (cd "$build_dir" && rm -f ./*.deb && cpack -G DEB >/dev/null) || { echo "FAILED: cpack -G DEB"; exit 1; }
 package=$(ls "$build_dir"/entrevers_*_*.deb 2>/dev/null)
-. "$(dirname "$0")/expect.sh"
+. "$(dirname "$0")/../support/expect.sh"
 expect "named entrevers_<version>_<arch>.deb" \
     "[ \"\$(basename '$package')\" = \"entrevers_\$(dpkg-deb -f '$package' Version)_\$(dpkg --print-architecture).deb\" ]"
 expect "has a summary and a description" "dpkg-deb -f '$package' Description | sed -n 2p | grep -q ."

@@ -3,7 +3,7 @@
 // background. Its text alone cannot tell: a palette may draw bold green as grey.
 //   node check-picture.mjs PICTURE.svg SCREENSHOT.png
 import { pathToFileURL } from 'node:url';
-import { countColours, fail, launchChromium } from './browser.mjs';
+import { countColours, fail, launchChromium } from '../support/browser.mjs';
 
 const [picture, screenshotPath] = process.argv.slice(2);
 if (!picture || !screenshotPath) fail('usage: check-picture.mjs PICTURE.svg SCREENSHOT.png');

@@ -12,8 +12,8 @@
 import { execFileSync } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { fail, launchChromium } from './browser.mjs';
-import { serveFolder } from './serve.mjs';
+import { fail, launchChromium } from '../support/browser.mjs';
+import { serveFolder } from '../support/serve.mjs';
 
 const [check, pageFolder, expectedProgram, artefacts] = process.argv.slice(2);
 if (!['virtual', 'fallback', 'real'].includes(check) || !pageFolder || !expectedProgram || !artefacts) {

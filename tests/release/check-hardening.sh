@@ -4,7 +4,7 @@
 set -u
 binary=$1
 command -v readelf >/dev/null || { echo "readelf is missing: apt-get install binutils"; exit 1; }
-. "$(dirname "$0")/expect.sh"
+. "$(dirname "$0")/../support/expect.sh"
 expect "position-independent executable" "readelf -h '$binary' | grep -q 'Type:.*DYN'"
 expect "read-only relocations" "readelf -lW '$binary' | grep -q GNU_RELRO"
 expect "bound at load time (full RELRO)" "readelf -dW '$binary' | grep -Eq 'BIND_NOW|FLAGS.*NOW'"

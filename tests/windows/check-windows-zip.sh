@@ -6,7 +6,7 @@ zip=$2
 unpacked=$3
 command -v unzip >/dev/null || { echo "unzip is missing: apt-get install unzip"; exit 1; }
 (cd "$build_dir" && rm -f ./*.zip && cpack -G ZIP >/dev/null) || { echo "FAILED: cpack -G ZIP"; exit 1; }
-. "$(dirname "$0")/expect.sh"
+. "$(dirname "$0")/../support/expect.sh"
 expect "named $(basename "$zip")" "[ -f '$zip' ]"
 rm -rf "$unpacked"
 unzip -q "$zip" -d "$unpacked" || { echo "FAILED: unzip"; exit 1; }

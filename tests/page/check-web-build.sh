@@ -12,7 +12,7 @@ cd "$source_dir" || exit 1
 rm -rf "$page_dir"
 cmake --preset web -B "$build_dir" -DENTREVERS_PAGE_DIR="$page_dir" >/dev/null &&
     cmake --build "$build_dir" || { echo "the web build failed"; exit 1; }
-. "$source_dir/tests/expect.sh"
+. "$source_dir/tests/support/expect.sh"
 files=$(cd "$page_dir" && ls | tr '\n' ' ')
 expect "the folder holds the page, its script and style, the program and xterm.js, and nothing else ($files)" \
     "[ '$files' = 'entrevers.js entrevers.wasm index.html page.css page.js xterm.css xterm.js ' ]"
