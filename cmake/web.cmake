@@ -24,12 +24,29 @@ set_property(TARGET entrevers APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}
 set_target_properties(entrevers PROPERTIES
     CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs:$ENV{NODE_PATH}")
 
+# The licences of what the folder holds: the project's, and the notices of
+# xterm.js, Emscripten's runtime and the musl C library compiled into the program.
+configure_file(LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt COPYONLY)
+file(READ ${xterm_dir}/package.json xterm_package)
+string(JSON xterm_version GET "${xterm_package}" version)
+file(READ ${xterm_dir}/LICENSE xterm_licence)
+file(STRINGS ${EMSCRIPTEN_ROOT_PATH}/emscripten-version.txt emscripten_version LIMIT_COUNT 1)
+string(REPLACE "\"" "" emscripten_version "${emscripten_version}")
+file(READ ${PROJECT_SOURCE_DIR}/web/emscripten-licence.txt emscripten_licence)
+set(musl_copyright ${EMSCRIPTEN_ROOT_PATH}/system/lib/libc/musl/COPYRIGHT)
+file(READ ${musl_copyright} musl_licence)
+configure_file(web/THIRD-PARTY-NOTICES.txt.in ${PROJECT_BINARY_DIR}/THIRD-PARTY-NOTICES.txt @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${xterm_dir}/package.json ${xterm_dir}/LICENSE ${PROJECT_SOURCE_DIR}/web/emscripten-licence.txt ${musl_copyright})
+
 set(page_files
     ${PROJECT_SOURCE_DIR}/web/index.html
     ${PROJECT_SOURCE_DIR}/web/page.css
     ${PROJECT_SOURCE_DIR}/web/page.js
     ${xterm_dir}/lib/xterm.js
-    ${xterm_dir}/css/xterm.css)
+    ${xterm_dir}/css/xterm.css
+    ${PROJECT_BINARY_DIR}/LICENSE.txt
+    ${PROJECT_BINARY_DIR}/THIRD-PARTY-NOTICES.txt)
 set(copied_page_files)
 foreach(file IN LISTS page_files)
     get_filename_component(name ${file} NAME)
@@ -39,3 +56,12 @@ foreach(file IN LISTS page_files)
     list(APPEND copied_page_files ${ENTREVERS_PAGE_DIR}/${name})
 endforeach()
 add_custom_target(entrevers_page ALL DEPENDS ${copied_page_files})
+
+# One zip to host: the folder's files, in one folder named like the zip.
+install(FILES ${copied_page_files} ${ENTREVERS_PAGE_DIR}/entrevers.js ${ENTREVERS_PAGE_DIR}/entrevers.wasm
+        DESTINATION .)
+set(CPACK_PACKAGE_NAME entrevers)
+set(CPACK_PACKAGE_FILE_NAME entrevers-${PROJECT_VERSION}-web)
+set(CPACK_GENERATOR ZIP)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+include(CPack)
