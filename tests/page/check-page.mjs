@@ -1,125 +1,65 @@
-// The show's page in headless Chromium, served from its folder on loopback.
+// The show's page in browsers, served from its folder on loopback.
 //   node check-page.mjs CHECK PAGE_FOLDER EXPECTED_SHOW_PROGRAM ARTEFACT_FOLDER
 // CHECK is one of:
-//   virtual   the whole show in Chromium's virtual time (a second or two): every hand-over's
-//             bytes and moment, the bar after chosen frames, the final screen read back from
-//             xterm.js, a screenshot of it, and playing it again; every request to another
-//             origin is refused and counted
-//   fallback  without JavaScript, and without WebAssembly: a plain message
-//   real      one run in real time: nothing early, the whole show within its bounds
+//   virtual       the whole show in Chromium's virtual time (a second or two): every hand-over's
+//                 bytes and moment, the bar after chosen frames, the final screen read back from
+//                 xterm.js, a screenshot of it, and playing it again; every request to another
+//                 origin is refused and counted
+//   screen:NAME   in virtual time, on a phone in portrait or landscape or on a desktop (NAME is
+//                 one of the viewports below): the page fits the screen's width, axe-core finds
+//                 nothing mid-bar and at the end, and the colours are the show's, readable
+//   fallback      without JavaScript, and without WebAssembly: a plain message
+//   failed-load   the program's files withheld: a plain message, then a working second try
+//   real:ENGINE   one run in real time in chromium, firefox or webkit: the stream with nothing
+//                 early, the final screen, no error in the page
 // The expected show and screen come from EXPECTED_SHOW_PROGRAM, which prints the
 // tests' hand-written tables.
-import { execFileSync } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { join, resolve } from 'node:path';
 import { fail, launchChromium } from '../support/browser.mjs';
 import { serveFolder } from '../support/serve.mjs';
+import { engineNames, openEngine } from './engines.mjs';
+import {
+    bytesToText, expect, expectFinalScreen, expectHandOvers, expectLine, expectedStream, finish, framePrefix,
+    loadExpected, readScreenInPage, readShowInPage,
+} from './show-checks.mjs';
+
+const viewports = {
+    phone: { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+    landscape: { width: 740, height: 360, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+    desktop: { width: 1366, height: 768 },
+};
 
 const [check, pageFolder, expectedProgram, artefacts] = process.argv.slice(2);
-if (!['virtual', 'fallback', 'real'].includes(check) || !pageFolder || !expectedProgram || !artefacts) {
-    fail('usage: check-page.mjs virtual|fallback|real PAGE_FOLDER EXPECTED_SHOW_PROGRAM ARTEFACT_FOLDER');
+const [checkName, checkArgument] = (check ?? '').split(':');
+const known = ['virtual', 'fallback', 'failed-load'].includes(check)
+    || (checkName === 'screen' && checkArgument in viewports)
+    || (checkName === 'real' && engineNames.includes(checkArgument));
+if (!known || !pageFolder || !expectedProgram || !artefacts) {
+    fail('usage: check-page.mjs virtual|fallback|failed-load|screen:phone|screen:landscape|screen:desktop|'
+        + 'real:chromium|real:firefox|real:webkit PAGE_FOLDER EXPECTED_SHOW_PROGRAM ARTEFACT_FOLDER');
 }
-const expected = JSON.parse(execFileSync(expectedProgram, { encoding: 'utf8' }));
+const expected = loadExpected(expectedProgram);
 mkdirSync(artefacts, { recursive: true });
 
-const framePrefix = '\r\x1b[1;32m';
-// How late a real run may be, and how early a hand-over may seem on a clock
-// that the browser coarsens to 0.1 ms.
+// How late a real run may be on a busy machine, and how early a hand-over may
+// seem on a clock that the browser coarsens (0.1 ms in Chromium, 1 ms elsewhere).
 const lateness = 7000;
 const earliness = 1;
 // In virtual time every pause lasts exactly its length.
 const virtualTolerance = 0.25;
-const colours = { '-1': 'default', 1: 'red', 2: 'green', 4: 'blue' };
 
-let failures = 0;
-function expect(ok, what) {
-    console.log(`${ok ? 'ok' : 'FAILED'}: ${what}`);
-    if (!ok) failures += 1;
-    return ok;
-}
-
-function bytesToText(bytes) {
-    return Buffer.from(bytes).toString('latin1');
-}
-
-// The page's record of the hand-overs, with their bytes as plain arrays.
-function readShow(page) {
-    return page.evaluate(() => ({
-        startedAt: show.startedAt,
-        ended: show.ended,
-        endedAt: show.endedAt,
-        exitStatus: show.exitStatus,
-        handOvers: show.handOvers.map((handOver) => ({ at: handOver.at, bytes: [...handOver.bytes] })),
-    }));
-}
-
-// Each hand-over against the expected write of the same rank: its bytes, and
-// its moment within [due - early, due + late].
-function expectHandOvers(record, early, late, how) {
-    const { writes } = expected;
-    expect(record.handOvers.length === writes.length,
-        `${record.handOvers.length} hand-overs to the terminal, one per flush (${writes.length})`);
-    const stream = record.handOvers.map((handOver) => bytesToText(handOver.bytes)).join('');
-    const wanted = writes.map((write) => bytesToText(write.bytes)).join('');
-    expect(stream === wanted, `the bytes are the show's, byte for byte (${stream.length} of ${wanted.length})`);
-    let wrongBytes = 0;
-    let earlyOnes = 0;
-    let lateOnes = 0;
-    let worst = 0;
-    for (let index = 0; index < Math.min(writes.length, record.handOvers.length); index += 1) {
-        const handOver = record.handOvers[index];
-        if (bytesToText(handOver.bytes) !== bytesToText(writes[index].bytes)) wrongBytes += 1;
-        const error = handOver.at - writes[index].at;
-        if (error < -early) earlyOnes += 1;
-        if (error > late) lateOnes += 1;
-        worst = Math.max(worst, Math.abs(error));
-    }
-    expect(wrongBytes === 0, `every hand-over holds the bytes of its flush (${wrongBytes} do not)`);
-    expect(earlyOnes === 0, `no hand-over before its moment (${earlyOnes} early)`);
-    expect(lateOnes === 0, `every hand-over ${how} (${lateOnes} late; worst off by ${worst.toFixed(2)} ms)`);
-    const first = record.handOvers[0]?.at ?? -1;
-    expect(first >= 10000 - early && first <= 10000 + late, `the first hand-over at 10 s (${first.toFixed(2)} ms)`);
-    expect(record.ended && record.exitStatus === 0, `main returned 0 (${record.exitStatus})`);
-    const end = record.endedAt ?? -1;
-    expect(end >= expected.totalMillis - early && end <= expected.totalMillis + late,
-        `the show ends after its ${expected.totalMillis} ms of pauses (${end.toFixed(2)} ms)`);
-}
-
-// Lines of the terminal as xterm.js holds them: text, and per written cell its
-// boldness and colour (palette index, -1 for the default).
-function readScreen(page) {
-    return page.evaluate(() => {
-        const buffer = show.terminal.buffer.active;
-        const lines = [];
-        for (let row = 0; row < show.terminal.rows; row += 1) {
-            const line = buffer.getLine(buffer.viewportY + row);
-            const cells = [];
-            for (let column = 0; column < show.terminal.cols; column += 1) {
-                const cell = line.getCell(column);
-                if (cell.getChars() === '') break;
-                cells.push({ bold: cell.isBold() !== 0, colour: cell.isFgDefault() ? -1 : cell.getFgColor() });
-            }
-            lines.push({ text: line.translateToString(false, 0, cells.length), cells });
-        }
-        return { lines, cursorRow: buffer.cursorY, cursorColumn: buffer.cursorX };
-    });
-}
-
-function expectLine(line, wantedText, bold, colour, where) {
-    let ok = expect(line.text === wantedText, `${where} reads ${JSON.stringify(wantedText)}` +
-        (line.text === wantedText ? '' : ` (it reads ${JSON.stringify(line.text)})`));
-    const wrong = line.cells.filter((cell) => cell.bold !== bold || cell.colour !== colour).length;
-    ok = expect(wrong === 0, `${where} is ${bold ? 'bold ' : ''}${colours[colour]} in every cell (${wrong} cells are not)`)
-        && ok;
-    return ok;
-}
-
-async function withPage(run) {
-    const server = await serveFolder(resolve(pageFolder));
+// A page in headless Chromium, at `viewport`, on a server with `serverOptions`;
+// requests to other origins are refused, and errors in the page are counted
+// unless `errorsExpected`.
+async function withPage({ viewport = { width: 900, height: 700 }, serverOptions = {}, errorsExpected = false },
+    run) {
+    const server = await serveFolder(resolve(pageFolder), serverOptions);
     const browser = await launchChromium();
     try {
         const page = await browser.newPage();
-        await page.setViewport({ width: 900, height: 700 });
+        await page.setViewport(viewport);
         const refused = [];
         await page.setRequestInterception(true);
         page.on('request', (request) => {
@@ -135,9 +75,9 @@ async function withPage(run) {
         page.on('console', (message) => {
             if (message.type() === 'error') errors.push(message.text());
         });
-        await run(page, server.origin);
+        await run(page, server, errors);
         expect(refused.length === 0, `nothing is fetched from another origin (${refused.join(' ') || 'none'})`);
-        expect(errors.length === 0, `no error in the page (${errors.join('; ') || 'none'})`);
+        if (!errorsExpected) expect(errors.length === 0, `no error in the page (${errors.join('; ') || 'none'})`);
     } finally {
         await browser.close();
         await server.close();
@@ -191,7 +131,7 @@ function virtualClock(page, client) {
 }
 
 async function checkInVirtualTime() {
-    await withPage(async (page, origin) => {
+    await withPage({}, async (page, { origin }) => {
         const client = await page.createCDPSession();
         const clock = virtualClock(page, client);
         await page.goto('data:text/html,', { waitUntil: 'load' });
@@ -202,7 +142,7 @@ async function checkInVirtualTime() {
         expect(frameWrites.length === expected.frames.length, `${frameWrites.length} frames in the expected show`);
         for (const percent of [0, 1, 2, 57, 98]) {
             await clock.runUntil(frameWrites[percent].at + 40);
-            const screen = await readScreen(page);
+            const screen = await page.evaluate(readScreenInPage);
             const visible = expected.frames[percent].slice(framePrefix.length);
             expectLine(screen.lines[4], visible, true, 2, `after the ${percent} % frame, line 5`);
             expect(screen.cursorRow === 4 && screen.cursorColumn === 57,
@@ -210,15 +150,9 @@ async function checkInVirtualTime() {
         }
 
         await clock.runUntil(expected.totalMillis + 1000);
-        expectHandOvers(await readShow(page), virtualTolerance, virtualTolerance, 'exactly on time');
-
-        const screen = await readScreen(page);
-        expected.finalScreen.forEach((line, row) => {
-            expectLine(screen.lines[row], line.text, line.bold, line.colour, `line ${row + 1}`);
-        });
-        const restBlank = screen.lines.slice(expected.finalScreen.length).every((line) => line.text === '');
-        expect(restBlank, 'lines 21 to 24 are blank');
-        expect(screen.cursorRow === 20 && screen.cursorColumn === 0, 'the cursor ends at the start of line 21');
+        expectHandOvers(expected, await page.evaluate(readShowInPage), virtualTolerance, virtualTolerance,
+            'exactly on time');
+        expectFinalScreen(expected, await page.evaluate(readScreenInPage));
 
         // The DOM renderer: the screen's text is in the page, for selection and assistive technology.
         const inPage = await page.evaluate(() => ({
@@ -239,18 +173,17 @@ async function checkInVirtualTime() {
             await clock.during(() => replay.click());
             await clock.untilStarted();
             await clock.runUntil(9999);
-            expect((await readShow(page)).handOvers.length === 0, 'played again, it starts with ten seconds of silence');
+            expect((await page.evaluate(readShowInPage)).handOvers.length === 0, 'played again, it starts with ten seconds of silence');
             await clock.runUntil(expected.totalMillis + 1000);
-            const again = await readShow(page);
+            const again = await page.evaluate(readShowInPage);
             const stream = again.handOvers.map((handOver) => bytesToText(handOver.bytes)).join('');
-            const wanted = expected.writes.map((write) => bytesToText(write.bytes)).join('');
-            expect(again.ended && stream === wanted, 'played again, it plays the whole show once more');
+            expect(again.ended && stream === expectedStream(expected), 'played again, it plays the whole show once more');
         }
     });
 }
 
 async function checkFallbacks() {
-    await withPage(async (page, origin) => {
+    await withPage({}, async (page, { origin }) => {
         await page.evaluateOnNewDocument(() => {
             delete globalThis.WebAssembly;
         });
@@ -258,26 +191,240 @@ async function checkFallbacks() {
         const status = await page.$eval('#status', (element) => element.textContent);
         expect(status.includes('WebAssembly'), `without WebAssembly, a plain message: ${JSON.stringify(status)}`);
     });
-    await withPage(async (page, origin) => {
+    await withPage({}, async (page, { origin }) => {
         await page.setJavaScriptEnabled(false);
         await page.goto(`${origin}/`, { waitUntil: 'load' });
         const text = await page.$eval('main', (element) => element.innerText);
         expect(text.includes('activez JavaScript'), 'without JavaScript, a plain message');
+        // What shows before any script has run: the page's text and the terminal's empty frame.
+        const frame = await page.$eval('#terminal', (element) => element.getBoundingClientRect().toJSON());
+        expect(text.includes('multivers') && frame.width >= 700 && frame.height >= 400,
+            `before its scripts, the page shows its text and the terminal's frame (${frame.width}×${frame.height} px)`);
     });
 }
 
-async function checkInRealTime() {
-    let record;
-    await withPage(async (page, origin) => {
-        await page.goto(`${origin}/`, { waitUntil: 'load' });
-        await page.waitForFunction(() => show.ended, { timeout: expected.totalMillis + 60000, polling: 500 });
-        record = await readShow(page);
+// Contrast of two sRGB colours, as WCAG 2 defines it.
+function contrast(first, second) {
+    const luminance = ([r, g, b]) => {
+        const linear = (value) => {
+            const channel = value / 255;
+            return channel <= 0.04045 ? channel / 12.92 : ((channel + 0.055) / 1.055) ** 2.4;
+        };
+        return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+    };
+    const [light, dark] = [luminance(first), luminance(second)].sort((a, b) => b - a);
+    return (light + 0.05) / (dark + 0.05);
+}
+
+function hueName([r, g, b]) {
+    const max = Math.max(r, g, b);
+    const min = Math.min(r, g, b);
+    if (max - min < 0.35 * max) return 'grey';
+    let hue;
+    if (max === r) hue = (60 * ((g - b) / (max - min)) + 360) % 360;
+    else if (max === g) hue = 60 * ((b - r) / (max - min)) + 120;
+    else hue = 60 * ((r - g) / (max - min)) + 240;
+    if (hue < 20 || hue >= 340) return 'red';
+    if (hue >= 90 && hue < 160) return 'green';
+    if (hue >= 205 && hue < 255) return 'blue';
+    return `another hue (${Math.round(hue)})`;
+}
+
+// In the page: where the terminal, its rows and the bar's "98%" are, and how wide the page is laid out.
+function readLayout() {
+    const rows = [...document.querySelectorAll('#terminal .xterm-rows > div')];
+    const screenBox = document.querySelector('#terminal .xterm-screen').getBoundingClientRect();
+    const frameBox = document.getElementById('terminal').getBoundingClientRect();
+    const barRow = rows[4];
+    const walker = document.createTreeWalker(barRow, NodeFilter.SHOW_TEXT);
+    let percentBox = null;
+    for (let node = walker.nextNode(); node && !percentBox; node = walker.nextNode()) {
+        const at = node.textContent.indexOf('98%');
+        if (at >= 0) {
+            const range = document.createRange();
+            range.setStart(node, at);
+            range.setEnd(node, at + 3);
+            barRow.scrollIntoView({ block: 'center' });
+            const box = range.getBoundingClientRect();
+            percentBox = { left: box.left, right: box.right, top: box.top, bottom: box.bottom };
+        }
+    }
+    window.scrollTo(200, window.scrollY);
+    const scrolledSideways = window.scrollX;
+    window.scrollTo(0, window.scrollY);
+    return {
+        innerWidth: window.innerWidth,
+        innerHeight: window.innerHeight,
+        scrollWidth: document.documentElement.scrollWidth,
+        scrolledSideways,
+        frame: { left: frameBox.left, right: frameBox.right },
+        screen: { left: screenBox.left, right: screenBox.right },
+        rowCount: rows.length,
+        rowHeight: rows[0].getBoundingClientRect().height,
+        percentBox,
+    };
+}
+
+// In the page: for each of the first 20 rows, the colour, weight and text of each of its written spans.
+function readRowStyles() {
+    const parse = (colour) => colour.match(/[\d.]+/g).slice(0, 3).map(Number);
+    // The first opaque background behind the rows: the terminal's own.
+    let background = 'rgba(0, 0, 0, 0)';
+    for (let element = document.querySelector('#terminal .xterm-rows'); element; element = element.parentElement) {
+        background = getComputedStyle(element).backgroundColor;
+        if (!/^rgba\(.*, 0\)$|^transparent$/.test(background)) break;
+    }
+    const rows = [...document.querySelectorAll('#terminal .xterm-rows > div')].slice(0, 20);
+    return {
+        background: parse(background),
+        rows: rows.map((row) => [...row.querySelectorAll('span')]
+            .filter((span) => span.textContent.trim() !== '')
+            .map((span) => {
+                const style = getComputedStyle(span);
+                return { text: span.textContent, colour: parse(style.color), weight: Number(style.fontWeight) };
+            })),
+    };
+}
+
+// The page as wide as the screen, with the terminal, its 80 columns and the bar's 98% inside it.
+async function expectFits(page, viewport) {
+    const where = `at ${viewport.width}×${viewport.height}`;
+    const layout = await page.evaluate(readLayout);
+    expect(layout.innerWidth === viewport.width && layout.scrollWidth <= viewport.width,
+        `${where}, the page is laid out as wide as the screen (${layout.innerWidth} px, content ${layout.scrollWidth} px)`);
+    expect(layout.scrolledSideways === 0, `${where}, nothing scrolls sideways (${layout.scrolledSideways} px)`);
+    expect(layout.frame.left >= 0 && layout.frame.right <= viewport.width,
+        `${where}, the terminal is inside the screen (${layout.frame.left.toFixed(1)} to ${layout.frame.right.toFixed(1)} px)`);
+    expect(layout.screen.left >= 0 && layout.screen.right <= viewport.width,
+        `${where}, all 80 columns are inside the screen (${layout.screen.left.toFixed(1)} to ${layout.screen.right.toFixed(1)} px)`);
+    const percent = layout.percentBox;
+    expect(percent !== null && percent.left >= 0 && percent.right <= viewport.width && percent.top >= 0
+        && percent.bottom <= layout.innerHeight,
+        `${where}, the bar's 98% is on screen (${percent ? `${percent.left.toFixed(1)} to ${percent.right.toFixed(1)} px` : 'not found'})`);
+    expect(layout.rowCount === 24, `${where}, the terminal has 24 rows (${layout.rowCount})`);
+    return layout;
+}
+
+async function runAxe(page, clock, when) {
+    const results = await clock.during(() => page.evaluate(() => axe.run(document)));
+    const found = results.violations.map((violation) => `${violation.id} (${violation.nodes.length})`);
+    expect(found.length === 0, `axe-core finds no violation ${when} (${found.join(', ') || 'none'})`);
+}
+
+async function checkScreen(name) {
+    const viewport = viewports[name];
+    let axePath;
+    try {
+        axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+    } catch {
+        fail('axe-core is missing: npm ci');
+    }
+    await withPage({ viewport }, async (page, { origin }) => {
+        const client = await page.createCDPSession();
+        const clock = virtualClock(page, client);
+        await page.goto('data:text/html,', { waitUntil: 'load' });
+        await clock.open(`${origin}/`);
+        await page.addScriptTag({ path: axePath });
+
+        const frames = expected.writes.filter((write) => bytesToText(write.bytes).includes(`${framePrefix}[`));
+        await clock.runUntil(frames[50].at + 40);
+        await runAxe(page, clock, 'while the bar climbs');
+        await clock.runUntil(expected.totalMillis + 1000);
+        await runAxe(page, clock, 'at the final screen');
+
+        const layout = await expectFits(page, viewport);
+        const where = `at ${viewport.width}×${viewport.height}`;
+        if (!viewport.isMobile) {
+            expect(layout.rowHeight >= 17, `${where}, rows are as high as on a desktop today (${layout.rowHeight} px)`);
+        }
+
+        // The colours as the browser draws them: the show's hues, each readable on the terminal.
+        const styles = await page.evaluate(readRowStyles);
+        expected.finalScreen.forEach((line, row) => {
+            const spans = styles.rows[row];
+            if (line.text === '') return;
+            const wantedHue = { '-1': 'grey', 1: 'red', 2: 'green', 4: 'blue' }[line.colour];
+            const wrongHue = spans.filter((span) => hueName(span.colour) !== wantedHue);
+            const lowest = Math.min(...spans.map((span) => contrast(span.colour, styles.background)));
+            const wrongWeight = spans.filter((span) => (span.weight >= 600) !== line.bold);
+            expect(spans.length > 0 && wrongHue.length === 0 && wrongWeight.length === 0 && lowest >= 4.5,
+                `${where}, line ${row + 1} is drawn ${line.bold ? 'bold ' : ''}${wantedHue}, `
+                + `at a contrast of ${lowest.toFixed(2)}:1 at least`
+                + (wrongHue.length + wrongWeight.length > 0 ? ` (not: ${JSON.stringify([...wrongHue, ...wrongWeight][0])})` : ''));
+        });
+        const shot = join(artefacts, `page-${name}.png`);
+        await clock.during(() => page.screenshot({ path: shot, fullPage: true }));
+        console.log(`the page at ${viewport.width}×${viewport.height} is in ${shot}`);
+
+        // Turned, or its window resized, it fits again.
+        const turned = { ...viewport, width: viewport.height, height: viewport.width };
+        await clock.during(() => page.setViewport(turned));
+        await clock.during(() => new Promise((done) => setTimeout(done, 100)));
+        await expectFits(page, turned);
     });
-    expectHandOvers(record, earliness, lateness, `within ${lateness / 1000} s of its moment`);
+}
+
+// The program's files withheld one at a time, as a host that misses one leaves them.
+async function checkFailedLoad() {
+    for (const file of ['entrevers.wasm', 'entrevers.js']) {
+        await withPage({ errorsExpected: true }, async (page, server, errors) => {
+            server.withheld.add(file);
+            await page.goto(`${server.origin}/`, { waitUntil: 'load' });
+            await page.waitForFunction(() => !document.getElementById('replay').hidden, { timeout: 20000 });
+            const said = await page.$eval('#status', (element) => element.textContent);
+            const button = await page.$eval('#replay', (element) => element.textContent);
+            expect(said.includes(file) && !/Error|Aborted|ASSERTIONS|Build with|wasm failed|\bat\b.*:\d/.test(said),
+                `without ${file}, the page says so in plain words: ${JSON.stringify(said)}`);
+            expect(button === 'Réessayer', `and offers to try again (${JSON.stringify(button)})`);
+            expect(errors.some((error) => error.includes(file)), `the details are in the browser's console`);
+
+            server.withheld.delete(file);
+            await page.click('#replay');
+            await page.waitForFunction(() => show.startedAt > 0, { timeout: 20000 });
+            const status = await page.$eval('#status', (element) => element.textContent);
+            expect(status === '', 'once the file is back, trying again starts the show');
+            await page.waitForFunction(() => show.handOvers.length > 0, { timeout: 30000, polling: 200 });
+            const record = await page.evaluate(readShowInPage);
+            expect(bytesToText(record.handOvers[0].bytes) === bytesToText(expected.writes[0].bytes),
+                'and it plays, from its first byte');
+        });
+    }
+}
+
+// One whole run in real time, in one engine, read from the page's record and terminal.
+async function checkInRealTime(engineName) {
+    const server = await serveFolder(resolve(pageFolder), { recordErrors: true });
+    const engine = await openEngine(engineName, server.origin);
+    try {
+        await engine.goto(`${server.origin}/`);
+        const deadline = Date.now() + expected.totalMillis + 60000;
+        while (!(await engine.evaluate(() => window.show?.ended === true)) && Date.now() < deadline) {
+            await new Promise((done) => setTimeout(done, 500));
+        }
+        const record = await engine.evaluate(readShowInPage);
+        const timing = expectHandOvers(expected, record, earliness, lateness,
+            `within ${lateness / 1000} s of its moment`);
+        console.log(`${engineName}: first hand-over at ${timing.first.toFixed(1)} ms, end at ${timing.end.toFixed(1)} ms, `
+            + `latest ${timing.worstLate.toFixed(1)} ms, earliest ${timing.worstEarly.toFixed(1)} ms`);
+        expectFinalScreen(expected, await engine.evaluate(readScreenInPage));
+        const errors = await engine.evaluate(() => window.pageErrors);
+        expect(Array.isArray(errors) && errors.length === 0, `no error in the page (${errors?.join('; ') || 'none'})`);
+        if (engine.refused) {
+            expect(engine.refused.length === 0,
+                `nothing is fetched from another origin (${engine.refused.join(' ') || 'none'})`);
+        }
+        const shot = join(artefacts, `page-real-time-${engineName}.png`);
+        await engine.screenshot(shot);
+        console.log(`the final screen in ${engineName} is in ${shot}`);
+    } finally {
+        await engine.close();
+        await server.close();
+    }
 }
 
 if (check === 'virtual') await checkInVirtualTime();
 else if (check === 'fallback') await checkFallbacks();
-else await checkInRealTime();
-console.log(failures === 0 ? 'passed' : `${failures} checks failed`);
-process.exit(failures === 0 ? 0 : 1);
+else if (check === 'failed-load') await checkFailedLoad();
+else if (checkName === 'screen') await checkScreen(checkArgument);
+else await checkInRealTime(checkArgument);
+finish();

@@ -1,5 +1,5 @@
-// Debian's Chromium, headless, driven through puppeteer-core; a missing browser or
-// module fails the test and names what to install.
+// Debian's Chromium and Firefox, headless, driven through puppeteer-core; a
+// missing browser or module fails the test and names what to install.
 import { accessSync, constants } from 'node:fs';
 import { delimiter, join } from 'node:path';
 
@@ -8,7 +8,7 @@ export function fail(message) {
     process.exit(1);
 }
 
-function findOnPath(program) {
+export function findOnPath(program) {
     for (const directory of (process.env.PATH ?? '/usr/bin:/bin').split(delimiter)) {
         const candidate = join(directory, program);
         try {
@@ -23,19 +23,30 @@ function findOnPath(program) {
 
 // A fresh browser with a profile of its own and no background traffic. The
 // sandbox is turned off only for root, under which Chromium refuses to start.
-export async function launchChromium() {
-    let puppeteer;
+async function importPuppeteer() {
     try {
-        puppeteer = (await import('puppeteer-core')).default;
+        return (await import('puppeteer-core')).default;
     } catch {
-        fail('puppeteer-core is missing: npm ci');
+        return fail('puppeteer-core is missing: npm ci');
     }
+}
+
+export async function launchChromium(extraArguments = []) {
+    const puppeteer = await importPuppeteer();
     const executablePath = process.env.CHROMIUM ?? findOnPath('chromium');
     if (!executablePath) fail('chromium is missing: apt-get install chromium');
     const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
         '--disable-component-update', '--disable-sync', '--font-render-hinting=none'];
     if (process.getuid?.() === 0) args.push('--no-sandbox');
-    return puppeteer.launch({ executablePath, headless: true, args });
+    return puppeteer.launch({ executablePath, headless: true, args: [...args, ...extraArguments] });
+}
+
+// Debian's Firefox ESR over WebDriver BiDi, with a fresh profile of puppeteer's making.
+export async function launchFirefox() {
+    const puppeteer = await importPuppeteer();
+    const executablePath = process.env.FIREFOX ?? findOnPath('firefox-esr') ?? findOnPath('firefox');
+    if (!executablePath) fail('firefox-esr is missing: apt-get install firefox-esr');
+    return puppeteer.launch({ browser: 'firefox', executablePath, headless: true });
 }
 
 // Sorts the pixels of a PNG screenshot by hue, decoded in a page of its own:

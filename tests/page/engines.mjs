@@ -1,0 +1,49 @@
+// One way to drive the page in each browser engine: Chromium and Firefox through
+// puppeteer-core, WebKit through WebDriver. Each resolves to
+// { goto(url), evaluate(fn, arg), screenshot(path), refused, close() },
+// where `refused` lists the requests to another origin that were refused
+// (Chromium only; null elsewhere).
+import { writeFileSync } from 'node:fs';
+import { launchChromium, launchFirefox } from '../support/browser.mjs';
+import { launchWebKit } from '../support/webkit.mjs';
+
+export const engineNames = ['chromium', 'firefox', 'webkit'];
+
+async function puppeteerEngine(browser, origin, refuseOthers) {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 900, height: 700 });
+    let refused = null;
+    if (refuseOthers) {
+        refused = [];
+        await page.setRequestInterception(true);
+        page.on('request', (request) => {
+            if (new URL(request.url()).origin === origin || request.url().startsWith('data:')) {
+                request.continue();
+            } else {
+                refused.push(request.url());
+                request.abort('blockedbyclient');
+            }
+        });
+    }
+    return {
+        refused,
+        goto: (url) => page.goto(url, { waitUntil: 'load' }),
+        evaluate: (fn, arg) => page.evaluate(fn, arg),
+        screenshot: (path) => page.screenshot({ path }),
+        close: () => browser.close(),
+    };
+}
+
+// `origin` is the page's own: in Chromium every request elsewhere is refused.
+export async function openEngine(name, origin) {
+    if (name === 'chromium') return puppeteerEngine(await launchChromium(), origin, true);
+    if (name === 'firefox') return puppeteerEngine(await launchFirefox(), origin, false);
+    const webkit = await launchWebKit();
+    return {
+        refused: null,
+        goto: (url) => webkit.goto(url),
+        evaluate: (fn, arg) => webkit.evaluate(fn, arg),
+        screenshot: async (path) => writeFileSync(path, await webkit.screenshot()),
+        close: () => webkit.close(),
+    };
+}

@@ -1,0 +1,117 @@
+// What every check of the page compares with, whatever the browser: the
+// hand-written show and final screen (printed as JSON by the tests' own
+// program), and the in-page readers of the page's record and terminal.
+import { execFileSync } from 'node:child_process';
+
+export const framePrefix = '\r\x1b[1;32m';
+const colourNames = { '-1': 'default', 1: 'red', 2: 'green', 4: 'blue' };
+
+let failures = 0;
+
+// Says ok or FAILED, counts the failures, and returns whether it held.
+export function expect(ok, what) {
+    console.log(`${ok ? 'ok' : 'FAILED'}: ${what}`);
+    if (!ok) failures += 1;
+    return ok;
+}
+
+export function finish() {
+    console.log(failures === 0 ? 'passed' : `${failures} checks failed`);
+    process.exit(failures === 0 ? 0 : 1);
+}
+
+export function loadExpected(program) {
+    return JSON.parse(execFileSync(program, { encoding: 'utf8' }));
+}
+
+export function bytesToText(bytes) {
+    return Buffer.from(bytes).toString('latin1');
+}
+
+export function expectedStream(expected) {
+    return expected.writes.map((write) => bytesToText(write.bytes)).join('');
+}
+
+// In the page: its record of the hand-overs, with their bytes as plain arrays.
+export function readShowInPage() {
+    return {
+        startedAt: show.startedAt,
+        ended: show.ended,
+        endedAt: show.endedAt,
+        exitStatus: show.exitStatus,
+        handOvers: show.handOvers.map((handOver) => ({ at: handOver.at, bytes: [...handOver.bytes] })),
+    };
+}
+
+// In the page: the lines of the terminal as xterm.js holds them, with, per
+// written cell, its boldness and colour (palette index, -1 for the default).
+export function readScreenInPage() {
+    const buffer = show.terminal.buffer.active;
+    const lines = [];
+    for (let row = 0; row < show.terminal.rows; row += 1) {
+        const line = buffer.getLine(buffer.viewportY + row);
+        const cells = [];
+        for (let column = 0; column < show.terminal.cols; column += 1) {
+            const cell = line.getCell(column);
+            if (cell.getChars() === '') break;
+            cells.push({ bold: cell.isBold() !== 0, colour: cell.isFgDefault() ? -1 : cell.getFgColor() });
+        }
+        lines.push({ text: line.translateToString(false, 0, cells.length), cells });
+    }
+    return { lines, rows: show.terminal.rows, cursorRow: buffer.cursorY, cursorColumn: buffer.cursorX };
+}
+
+// Each hand-over against the expected write of the same rank: its bytes, and
+// its moment within [due - early, due + late]; then the start and the end.
+export function expectHandOvers(expected, record, early, late, how) {
+    const { writes } = expected;
+    expect(record.handOvers.length === writes.length,
+        `${record.handOvers.length} hand-overs to the terminal, one per flush (${writes.length})`);
+    const stream = record.handOvers.map((handOver) => bytesToText(handOver.bytes)).join('');
+    const wanted = expectedStream(expected);
+    expect(stream === wanted, `the bytes are the show's, byte for byte (${stream.length} of ${wanted.length})`);
+    let wrongBytes = 0;
+    let earlyOnes = 0;
+    let lateOnes = 0;
+    let worstLate = 0;
+    let worstEarly = 0;
+    for (let index = 0; index < Math.min(writes.length, record.handOvers.length); index += 1) {
+        const handOver = record.handOvers[index];
+        if (bytesToText(handOver.bytes) !== bytesToText(writes[index].bytes)) wrongBytes += 1;
+        const error = handOver.at - writes[index].at;
+        if (error < -early) earlyOnes += 1;
+        if (error > late) lateOnes += 1;
+        worstLate = Math.max(worstLate, error);
+        worstEarly = Math.min(worstEarly, error);
+    }
+    expect(wrongBytes === 0, `every hand-over holds the bytes of its flush (${wrongBytes} do not)`);
+    expect(earlyOnes === 0, `no hand-over before its moment (${earlyOnes} early; earliest ${worstEarly.toFixed(2)} ms)`);
+    expect(lateOnes === 0, `every hand-over ${how} (${lateOnes} late; latest ${worstLate.toFixed(2)} ms)`);
+    const first = record.handOvers[0]?.at ?? -1;
+    expect(first >= 10000 - early && first <= 10000 + late, `the first hand-over at 10 s (${first.toFixed(2)} ms)`);
+    expect(record.ended && record.exitStatus === 0, `main returned 0 (${record.exitStatus})`);
+    const end = record.endedAt ?? -1;
+    expect(end >= expected.totalMillis - early && end <= expected.totalMillis + late,
+        `the show ends after its ${expected.totalMillis} ms of pauses (${end.toFixed(2)} ms)`);
+    return { first, end, worstLate, worstEarly };
+}
+
+export function expectLine(line, wantedText, bold, colour, where) {
+    let ok = expect(line.text === wantedText, `${where} reads ${JSON.stringify(wantedText)}` +
+        (line.text === wantedText ? '' : ` (it reads ${JSON.stringify(line.text)})`));
+    const wrong = line.cells.filter((cell) => cell.bold !== bold || cell.colour !== colour).length;
+    ok = expect(wrong === 0,
+        `${where} is ${bold ? 'bold ' : ''}${colourNames[colour]} in every cell (${wrong} cells are not)`) && ok;
+    return ok;
+}
+
+// The 20 lines of the hand-written final screen, the blank rest, and the cursor.
+export function expectFinalScreen(expected, screen) {
+    expect(screen.rows === 24, `the terminal has 24 rows (${screen.rows})`);
+    expected.finalScreen.forEach((line, row) => {
+        expectLine(screen.lines[row], line.text, line.bold, line.colour, `line ${row + 1}`);
+    });
+    const restBlank = screen.lines.slice(expected.finalScreen.length).every((line) => line.text === '');
+    expect(restBlank, 'lines 21 to 24 are blank');
+    expect(screen.cursorRow === 20 && screen.cursorColumn === 0, 'the cursor ends at the start of line 21');
+}

@@ -1,0 +1,97 @@
+// WebKitGTK's MiniBrowser, driven over W3C WebDriver by Debian's WebKitWebDriver,
+// in an Xvfb display of its own: the display and the driver's port are free
+// ones, so that tests in parallel don't collide. A missing tool fails the test
+// and names its package.
+import { spawn } from 'node:child_process';
+import { createServer } from 'node:net';
+import { fail, findOnPath } from './browser.mjs';
+
+function freePort() {
+    return new Promise((resolve, reject) => {
+        const server = createServer();
+        server.on('error', reject);
+        server.listen(0, '127.0.0.1', () => {
+            const { port } = server.address();
+            server.close(() => resolve(port));
+        });
+    });
+}
+
+// Xvfb picks a free display itself and writes its number on file descriptor 3.
+function startDisplay(xvfb) {
+    return new Promise((resolve, reject) => {
+        const server = spawn(xvfb, ['-displayfd', '3', '-screen', '0', '1280x800x24', '-nolisten', 'tcp'],
+            { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+        let written = '';
+        server.stdio[3].on('data', (data) => {
+            written += data;
+            if (written.includes('\n')) resolve({ display: `:${written.trim()}`, server });
+        });
+        server.on('exit', (code) => reject(new Error(`Xvfb ended (${code}) before it had a display`)));
+    });
+}
+
+async function waitUntil(ready, what) {
+    for (let tries = 0; tries < 100; tries += 1) {
+        if (await ready().catch(() => false)) return;
+        await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    throw new Error(`${what} never answered`);
+}
+
+// Resolves to { goto(url), evaluate(fn, arg), screenshot(), close() }.
+export async function launchWebKit() {
+    const xvfb = findOnPath('Xvfb');
+    if (!xvfb) fail('Xvfb is missing: apt-get install xvfb');
+    const driver = findOnPath('WebKitWebDriver');
+    if (!driver) fail('WebKitWebDriver is missing: apt-get install webkit2gtk-driver');
+
+    const { display, server: displayServer } = await startDisplay(xvfb);
+    const port = await freePort();
+    const driverProcess = spawn(driver, [`--port=${port}`, '--host=127.0.0.1'],
+        { env: { ...process.env, DISPLAY: display }, stdio: 'ignore' });
+    const base = `http://127.0.0.1:${port}`;
+    async function command(method, path, body) {
+        const response = await fetch(`${base}${path}`, {
+            method,
+            headers: { 'Content-Type': 'application/json' },
+            body: body === undefined ? undefined : JSON.stringify(body),
+        });
+        const answer = await response.json();
+        if (!response.ok) throw new Error(`WebDriver ${method} ${path}: ${answer.value?.message ?? response.status}`);
+        return answer.value;
+    }
+    const stop = () => {
+        driverProcess.kill();
+        displayServer.kill();
+    };
+    let session;
+    try {
+        await waitUntil(async () => (await command('GET', '/status')).ready, 'WebKitWebDriver');
+        session = (await command('POST', '/session', {
+            capabilities: { alwaysMatch: { browserName: 'MiniBrowser', pageLoadStrategy: 'normal' } },
+        })).sessionId;
+    } catch (error) {
+        stop();
+        throw error;
+    }
+    const path = `/session/${session}`;
+    return {
+        async goto(url) {
+            await command('POST', `${path}/url`, { url });
+        },
+        // Runs `fn` in the page, with `arg`, and resolves to its (awaited) result.
+        async evaluate(fn, arg) {
+            return command('POST', `${path}/execute/sync`,
+                { script: `return (${fn}).apply(null, arguments);`, args: arg === undefined ? [] : [arg] });
+        },
+        // The page's viewport as a PNG.
+        async screenshot() {
+            return Buffer.from(await command('GET', `${path}/screenshot`), 'base64');
+        },
+        async close() {
+            await command('DELETE', path).catch(() => {});
+            stop();
+        },
+    };
+}
