@@ -19,7 +19,7 @@ import { createRequire } from 'node:module';
 import { join, resolve } from 'node:path';
 import { fail, launchChromium } from '../support/browser.mjs';
 import { serveFolder } from '../support/serve.mjs';
-import { engineNames, openEngine } from './engines.mjs';
+import { engineNames, openEngine, refuseOtherOrigins } from './engines.mjs';
 import {
     bytesToText, expect, expectFinalScreen, expectHandOvers, expectLine, expectedStream, finish, framePrefix,
     loadExpected, readScreenInPage, readShowInPage,
@@ -60,16 +60,7 @@ async function withPage({ viewport = { width: 900, height: 700 }, serverOptions 
     try {
         const page = await browser.newPage();
         await page.setViewport(viewport);
-        const refused = [];
-        await page.setRequestInterception(true);
-        page.on('request', (request) => {
-            if (new URL(request.url()).origin === server.origin || request.url().startsWith('data:')) {
-                request.continue();
-            } else {
-                refused.push(request.url());
-                request.abort('blockedbyclient');
-            }
-        });
+        const refused = await refuseOtherOrigins(page, server.origin);
         const errors = [];
         page.on('pageerror', (error) => errors.push(error.message));
         page.on('console', (message) => {

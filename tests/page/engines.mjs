@@ -9,22 +9,26 @@ import { launchWebKit } from '../support/webkit.mjs';
 
 export const engineNames = ['chromium', 'firefox', 'webkit'];
 
+// Refuses every request of a puppeteer page to another origin than `origin`;
+// resolves to the list of those refused, which grows as they come.
+export async function refuseOtherOrigins(page, origin) {
+    const refused = [];
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+        if (new URL(request.url()).origin === origin || request.url().startsWith('data:')) {
+            request.continue();
+        } else {
+            refused.push(request.url());
+            request.abort('blockedbyclient');
+        }
+    });
+    return refused;
+}
+
 async function puppeteerEngine(browser, origin, refuseOthers) {
     const page = await browser.newPage();
     await page.setViewport({ width: 900, height: 700 });
-    let refused = null;
-    if (refuseOthers) {
-        refused = [];
-        await page.setRequestInterception(true);
-        page.on('request', (request) => {
-            if (new URL(request.url()).origin === origin || request.url().startsWith('data:')) {
-                request.continue();
-            } else {
-                refused.push(request.url());
-                request.abort('blockedbyclient');
-            }
-        });
-    }
+    const refused = refuseOthers ? await refuseOtherOrigins(page, origin) : null;
     return {
         refused,
         goto: (url) => page.goto(url, { waitUntil: 'load' }),
