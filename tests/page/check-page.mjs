@@ -388,10 +388,8 @@ async function checkInRealTime(engineName) {
     const engine = await openEngine(engineName, server.origin);
     try {
         await engine.goto(`${server.origin}/`);
-        const deadline = Date.now() + expected.totalMillis + 60000;
-        while (!(await engine.evaluate(() => window.show?.ended === true)) && Date.now() < deadline) {
-            await new Promise((done) => setTimeout(done, 500));
-        }
+        await engine.waitUntil(() => window.show?.ended === true, expected.totalMillis + 60000)
+            .catch((error) => console.log(`the show did not end in time: ${error.message}`));
         const record = await engine.evaluate(readShowInPage);
         const timing = expectHandOvers(expected, record, earliness, lateness,
             `within ${lateness / 1000} s of its moment`);

@@ -1,12 +1,14 @@
 // One way to drive the page in each browser engine: Chromium and Firefox through
 // puppeteer-core, WebKit through WebDriver. Each resolves to
-// { goto(url), evaluate(fn, arg), screenshot(path), refused, close() },
+// { goto(url), evaluate(fn, arg), waitUntil(fn, milliseconds), screenshot(path), refused, close() },
 // where `refused` lists the requests to another origin that were refused
 // (Chromium only; null elsewhere).
 import { writeFileSync } from 'node:fs';
 import { launchChromium, launchFirefox } from '../support/browser.mjs';
 import { launchWebKit } from '../support/webkit.mjs';
 
+// Waiting is done inside the page: a driver that asks the page again and again
+// (Firefox over BiDi) holds back its timers, about 35 ms each time.
 export const engineNames = ['chromium', 'firefox', 'webkit'];
 
 // Refuses every request of a puppeteer page to another origin than `origin`;
@@ -33,6 +35,7 @@ async function puppeteerEngine(browser, origin, refuseOthers) {
         refused,
         goto: (url) => page.goto(url, { waitUntil: 'load' }),
         evaluate: (fn, arg) => page.evaluate(fn, arg),
+        waitUntil: (fn, milliseconds) => page.waitForFunction(fn, { timeout: milliseconds, polling: 500 }),
         screenshot: (path) => page.screenshot({ path }),
         close: () => browser.close(),
     };
@@ -47,6 +50,7 @@ export async function openEngine(name, origin) {
         refused: null,
         goto: (url) => webkit.goto(url),
         evaluate: (fn, arg) => webkit.evaluate(fn, arg),
+        waitUntil: (fn, milliseconds) => webkit.waitUntil(fn, milliseconds),
         screenshot: async (path) => writeFileSync(path, await webkit.screenshot()),
         close: () => webkit.close(),
     };

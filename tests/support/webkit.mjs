@@ -39,7 +39,7 @@ async function waitUntil(ready, what) {
     throw new Error(`${what} never answered`);
 }
 
-// Resolves to { goto(url), evaluate(fn, arg), screenshot(), close() }.
+// Resolves to { goto(url), evaluate(fn, arg), waitUntil(fn, milliseconds), screenshot(), close() }.
 export async function launchWebKit() {
     const xvfb = findOnPath('Xvfb');
     if (!xvfb) fail('Xvfb is missing: apt-get install xvfb');
@@ -84,6 +84,18 @@ export async function launchWebKit() {
         async evaluate(fn, arg) {
             return command('POST', `${path}/execute/sync`,
                 { script: `return (${fn}).apply(null, arguments);`, args: arg === undefined ? [] : [arg] });
+        },
+        // Resolves once `fn` holds in the page, which asks it every 500 ms.
+        async waitUntil(fn, milliseconds) {
+            await command('POST', `${path}/timeouts`, { script: milliseconds });
+            return command('POST', `${path}/execute/sync`, {
+                script: `const holds = ${fn};
+                    return new Promise((resolve) => {
+                        const ask = () => (holds() ? resolve(true) : setTimeout(ask, 500));
+                        ask();
+                    });`,
+                args: [],
+            });
         },
         // The page's viewport as a PNG.
         async screenshot() {
