@@ -43,6 +43,7 @@ set(page_files
     ${PROJECT_SOURCE_DIR}/web/index.html
     ${PROJECT_SOURCE_DIR}/web/page.css
     ${PROJECT_SOURCE_DIR}/web/page.js
+    ${PROJECT_SOURCE_DIR}/web/narration.js
     ${xterm_dir}/lib/xterm.js
     ${xterm_dir}/css/xterm.css
     ${PROJECT_BINARY_DIR}/LICENSE.txt

@@ -6,6 +6,7 @@
 
 const show = {
     terminal: null,
+    narrator: null, // tells a screen reader each line once it is complete
     startedAt: 0,  // performance.now() when main was called
     handOvers: [], // { at: milliseconds since startedAt, bytes: Uint8Array }
     ended: false,
@@ -120,6 +121,9 @@ function startProgram(handOver) {
     return new Promise((resolve, reject) => {
         createEntrevers({
             handOver,
+            handOverError(bytes) {
+                console.error(`the program wrote to its standard error: ${new TextDecoder().decode(bytes)}`);
+            },
             instantiateWasm(imports, receiveInstance) {
                 fetchFile('entrevers.wasm')
                     .then((response) => response.arrayBuffer())
@@ -138,8 +142,10 @@ async function play() {
     say('');
     await loadScript('xterm.js', () => typeof Terminal === 'function');
     show.terminal ??= openTerminal();
+    show.narrator ??= createNarrator(document.getElementById('narration'));
     await loadScript('entrevers.js', () => typeof createEntrevers === 'function');
     show.terminal.reset();
+    show.narrator.reset();
     show.handOvers = [];
     show.ended = false;
     show.endedAt = null;
@@ -148,6 +154,7 @@ async function play() {
     const program = await startProgram((bytes) => {
         show.handOvers.push({ at: performance.now() - show.startedAt, bytes });
         show.terminal.write(bytes);
+        show.narrator.write(bytes);
     });
     show.startedAt = performance.now();
     show.exitStatus = await program.ccall('main', 'number', [], [], { async: true });

@@ -1,6 +1,7 @@
 // The C runtime's writes, in the page: standard output goes to the page's
 // terminal, one hand-over per write, and the show writes once per flush.
-// Standard error, which the show never writes, goes to the browser's console.
+// Standard error, which the show never writes, goes to the page's handOverError,
+// which reports it as an error.
 mergeInto(LibraryManager.library, {
     fd_write: function (fd, iov, iovcnt, pnum) {
         var length = 0;
@@ -15,7 +16,7 @@ mergeInto(LibraryManager.library, {
         }
         if (length > 0) {
             if (fd === 1) Module['handOver'](bytes);
-            else console.warn(new TextDecoder().decode(bytes));
+            else Module['handOverError'](bytes);
         }
         HEAPU32[pnum >> 2] = length;
         return 0;

@@ -11,19 +11,23 @@
 //   fallback      without JavaScript, and without WebAssembly: a plain message
 //   failed-load   the program's files withheld: a plain message, then a working second try
 //   real:ENGINE   one run in real time in chromium, firefox or webkit: the stream with nothing
-//                 early, the final screen, no error in the page
+//                 early and its pauses kept, the final screen, no error in the page
+//   listener:ENGINE
+//                 one run in real time, as a screen reader hears it: each line told once, in
+//                 order, soon after its line feed; the bar once, at its end; in Chromium, the
+//                 region in the accessibility tree
 // The expected show and screen come from EXPECTED_SHOW_PROGRAM, which prints the
 // tests' hand-written tables.
 import { mkdirSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join, resolve } from 'node:path';
-import { fail, launchChromium } from '../support/browser.mjs';
+import { fail, failAfter, hueName, launchChromium } from '../support/browser.mjs';
 import { serveFolder } from '../support/serve.mjs';
-import { engineNames, openEngine, refuseOtherOrigins } from './engines.mjs';
+import { engineNames, openEngine, refuseOtherOrigins } from '../support/engines.mjs';
 import {
-    bytesToText, expect, expectFinalScreen, expectHandOvers, expectLine, expectedStream, finish, framePrefix,
-    loadExpected, readScreenInPage, readShowInPage,
-} from './show-checks.mjs';
+    bytesToText, colourHues, expect, expectFinalScreen, expectHandOvers, expectLine, expectedStream, finish, framePrefix,
+    loadExpected, readForeignResourcesInPage, readScreenInPage, readShowInPage,
+} from '../support/show-checks.mjs';
 
 const viewports = {
     phone: { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
@@ -35,18 +39,25 @@ const [check, pageFolder, expectedProgram, artefacts] = process.argv.slice(2);
 const [checkName, checkArgument] = (check ?? '').split(':');
 const known = ['virtual', 'fallback', 'failed-load'].includes(check)
     || (checkName === 'screen' && checkArgument in viewports)
-    || (checkName === 'real' && engineNames.includes(checkArgument));
+    || (['real', 'listener'].includes(checkName) && engineNames.includes(checkArgument));
 if (!known || !pageFolder || !expectedProgram || !artefacts) {
     fail('usage: check-page.mjs virtual|fallback|failed-load|screen:phone|screen:landscape|screen:desktop|'
-        + 'real:chromium|real:firefox|real:webkit PAGE_FOLDER EXPECTED_SHOW_PROGRAM ARTEFACT_FOLDER');
+        + 'real:ENGINE|listener:ENGINE PAGE_FOLDER EXPECTED_SHOW_PROGRAM ARTEFACT_FOLDER');
 }
 const expected = loadExpected(expectedProgram);
 mkdirSync(artefacts, { recursive: true });
+console.log(`page: ${resolve(pageFolder)}`);
+// A real run takes 53 s; nothing here should take more than four minutes.
+failAfter(240);
 
-// How late a real run may be on a busy machine, and how early a hand-over may
+// How late a real run may be on a busy machine (with the whole suite on two
+// cores, the latest hand-over came 0.28 s late), and how early a hand-over may
 // seem on a clock that the browser coarsens (0.1 ms in Chromium, 1 ms elsewhere).
-const lateness = 7000;
+const lateness = 1500;
 const earliness = 1;
+// How much longer than its pause the median gap between hand-overs may be
+// (measured the same way: 0.3 ms in Chromium, 0 in Firefox, 1 ms in WebKit).
+const gapMedianBound = 2.5;
 // In virtual time every pause lasts exactly its length.
 const virtualTolerance = 0.25;
 
@@ -130,7 +141,7 @@ async function checkInVirtualTime() {
 
         // The bar after chosen frames, each read back 40 ms into its pause.
         const frameWrites = expected.writes.filter((write) => bytesToText(write.bytes).includes(`${framePrefix}[`));
-        expect(frameWrites.length === expected.frames.length, `${frameWrites.length} frames in the expected show`);
+        expect(frameWrites.length === 99, `the expected show draws the bar 99 times, 0 % to 98 % (${frameWrites.length})`);
         for (const percent of [0, 1, 2, 57, 98]) {
             await clock.runUntil(frameWrites[percent].at + 40);
             const screen = await page.evaluate(readScreenInPage);
@@ -205,20 +216,6 @@ function contrast(first, second) {
     };
     const [light, dark] = [luminance(first), luminance(second)].sort((a, b) => b - a);
     return (light + 0.05) / (dark + 0.05);
-}
-
-function hueName([r, g, b]) {
-    const max = Math.max(r, g, b);
-    const min = Math.min(r, g, b);
-    if (max - min < 0.35 * max) return 'grey';
-    let hue;
-    if (max === r) hue = (60 * ((g - b) / (max - min)) + 360) % 360;
-    else if (max === g) hue = 60 * ((b - r) / (max - min)) + 120;
-    else hue = 60 * ((r - g) / (max - min)) + 240;
-    if (hue < 20 || hue >= 340) return 'red';
-    if (hue >= 90 && hue < 160) return 'green';
-    if (hue >= 205 && hue < 255) return 'blue';
-    return `another hue (${Math.round(hue)})`;
 }
 
 // In the page: where the terminal, its rows and the bar's "98%" are, and how wide the page is laid out.
@@ -334,7 +331,7 @@ async function checkScreen(name) {
         expected.finalScreen.forEach((line, row) => {
             const spans = styles.rows[row];
             if (line.text === '') return;
-            const wantedHue = { '-1': 'grey', 1: 'red', 2: 'green', 4: 'blue' }[line.colour];
+            const wantedHue = colourHues[line.colour];
             const wrongHue = spans.filter((span) => hueName(span.colour) !== wantedHue);
             const lowest = Math.min(...spans.map((span) => contrast(span.colour, styles.background)));
             const wrongWeight = spans.filter((span) => (span.weight >= 600) !== line.bold);
@@ -392,19 +389,101 @@ async function checkInRealTime(engineName) {
             .catch((error) => console.log(`the show did not end in time: ${error.message}`));
         const record = await engine.evaluate(readShowInPage);
         const timing = expectHandOvers(expected, record, earliness, lateness,
-            `within ${lateness / 1000} s of its moment`);
+            `within ${lateness / 1000} s of its moment`, gapMedianBound);
         console.log(`${engineName}: first hand-over at ${timing.first.toFixed(1)} ms, end at ${timing.end.toFixed(1)} ms, `
-            + `latest ${timing.worstLate.toFixed(1)} ms, earliest ${timing.worstEarly.toFixed(1)} ms`);
+            + `latest ${timing.worstLate.toFixed(1)} ms, earliest ${timing.worstEarly.toFixed(1)} ms, `
+            + `median gap less its pause ${timing.gaps.median.toFixed(2)} ms`);
         expectFinalScreen(expected, await engine.evaluate(readScreenInPage));
         const errors = await engine.evaluate(() => window.pageErrors);
         expect(Array.isArray(errors) && errors.length === 0, `no error in the page (${errors?.join('; ') || 'none'})`);
-        if (engine.refused) {
-            expect(engine.refused.length === 0,
-                `nothing is fetched from another origin (${engine.refused.join(' ') || 'none'})`);
-        }
+        const foreign = [...(engine.refused ?? []), ...await engine.evaluate(readForeignResourcesInPage)];
+        expect(foreign.length === 0, `nothing is fetched from another origin (${foreign.join(' ') || 'none'})`);
         const shot = join(artefacts, `page-real-time-${engineName}.png`);
         await engine.screenshot(shot);
         console.log(`the final screen in ${engineName} is in ${shot}`);
+    } finally {
+        await engine.close();
+        await server.close();
+    }
+}
+
+// What a listener hears, written out by hand: each line, when its line feed is
+// written (milliseconds after main was called), and the bar once, at its end.
+const toldLines = [
+    [14400, 'Initialisation...'],
+    [19400, 'Transport en cours...'],
+    [23400, 'Transfert vers un autre multivers \u00e0 :'],
+    [31420, 'Transfert : 98 %'],
+    [32320, 'Erreur !'],
+    [33220, 'Erreur !'],
+    [36020, 'Transport sujet 0 \u00e9chou\u00e9'],
+    [39520, 'Code erreur : Mezorans anomalie 0'],
+    [41220, 'Erreur Critique'],
+    [43420, 'point z\u00e9ro instable'],
+    [46020, 'Lancement du Protocole 0'],
+    [49720, 'Transport du sujet vers l\'entrevers'],
+];
+// How long after its line feed a line may be told.
+const tellingDelay = 1500;
+
+// In the page: notes every change of the live region, with its moment since main was called.
+function recordNarration() {
+    window.narrationChanges = [];
+    const region = document.getElementById('narration');
+    new MutationObserver((mutations) => {
+        const at = performance.now() - show.startedAt;
+        for (const mutation of mutations) {
+            if (mutation.type === 'childList') {
+                for (const node of mutation.addedNodes) narrationChanges.push({ at, added: node.textContent });
+                if (mutation.removedNodes.length > 0) narrationChanges.push({ at, removed: mutation.removedNodes.length });
+            } else {
+                narrationChanges.push({ at, changed: mutation.target.textContent });
+            }
+        }
+    }).observe(region, { childList: true, subtree: true, characterData: true });
+}
+
+async function checkForAListener(engineName) {
+    const server = await serveFolder(resolve(pageFolder), { recordErrors: true });
+    const engine = await openEngine(engineName, server.origin);
+    try {
+        await engine.goto(`${server.origin}/`);
+        await engine.evaluate(recordNarration);
+        await engine.waitUntil(() => window.show?.ended === true, expected.totalMillis + 60000)
+            .catch((error) => console.log(`the show did not end in time: ${error.message}`));
+        const changes = await engine.evaluate(() => window.narrationChanges);
+        const told = changes.filter((change) => 'added' in change);
+        expect(told.length === changes.length, `the region only ever has lines added (${changes.length - told.length} other changes)`);
+        for (const change of told) console.log(`told at ${(change.at / 1000).toFixed(2)} s: ${change.added}`);
+        expect(told.length === toldLines.length, `${told.length} lines told, as many as the show's (${toldLines.length})`);
+        toldLines.forEach(([due, text], index) => {
+            const change = told[index];
+            const delay = change ? change.at - due : NaN;
+            expect(change?.added === text && delay >= -earliness && delay <= tellingDelay,
+                `line ${index + 1} is told as ${JSON.stringify(text)} within ${tellingDelay / 1000} s after its line feed `
+                + `(${change ? `${JSON.stringify(change.added)}, ${delay.toFixed(1)} ms after` : 'not told'})`);
+        });
+        const region = await engine.evaluate(() => {
+            const element = document.getElementById('narration');
+            const box = element.getBoundingClientRect();
+            return { live: element.getAttribute('aria-live'), width: box.width, height: box.height };
+        });
+        expect(region.live === 'polite' && region.width <= 1 && region.height <= 1,
+            `the region is polite and hidden from sight (${region.live}, ${region.width}×${region.height} px)`);
+        if (engine.accessibilityTree) {
+            const nodes = await engine.accessibilityTree();
+            const live = nodes.filter((node) => node.properties?.some((property) => property.name === 'live'
+                && property.value.value === 'polite') && node.name?.value === 'Le spectacle, ligne par ligne');
+            expect(live.length === 1, `the accessibility tree exposes the region as a polite live region (${live.length})`);
+        }
+        const errors = await engine.evaluate(() => window.pageErrors);
+        expect(Array.isArray(errors) && errors.length === 0, `no error in the page (${errors?.join('; ') || 'none'})`);
+
+        // Played again, the region starts empty.
+        await engine.evaluate(() => document.getElementById('replay').click());
+        await engine.waitUntil(() => show.ended === false, 5000);
+        const left = await engine.evaluate(() => document.getElementById('narration').childElementCount);
+        expect(left === 0, `played again, the region is emptied (${left} lines left)`);
     } finally {
         await engine.close();
         await server.close();
@@ -415,5 +494,6 @@ if (check === 'virtual') await checkInVirtualTime();
 else if (check === 'fallback') await checkFallbacks();
 else if (check === 'failed-load') await checkFailedLoad();
 else if (checkName === 'screen') await checkScreen(checkArgument);
+else if (checkName === 'listener') await checkForAListener(checkArgument);
 else await checkInRealTime(checkArgument);
 finish();

@@ -15,16 +15,19 @@ cmake --preset web -B "$build_dir" -DENTREVERS_PAGE_DIR="$page_dir" >/dev/null &
 . "$source_dir/tests/support/expect.sh"
 files=$(cd "$page_dir" && LC_ALL=C ls | tr '\n' ' ')
 expect "the folder holds the page, its script and style, the program, xterm.js and the licences, and nothing else ($files)" \
-    "[ '$files' = 'LICENSE.txt THIRD-PARTY-NOTICES.txt entrevers.js entrevers.wasm index.html page.css page.js xterm.css xterm.js ' ]"
+    "[ '$files' = 'LICENSE.txt THIRD-PARTY-NOTICES.txt entrevers.js entrevers.wasm index.html narration.js page.css page.js xterm.css xterm.js ' ]"
 expect "the program is WebAssembly" "head -c 4 '$page_dir/entrevers.wasm' | od -An -c | grep -q 'a   s   m'"
 expect "the page is in French, with a title and a description" \
     "grep -q '<html lang=\"fr\">' '$page_dir/index.html' && grep -q '<title>.' '$page_dir/index.html' &&
      grep -q '<meta name=\"description\" content=\"[^\"]\{50,\}\">' '$page_dir/index.html'"
-expect "the page's scripts wait for it to be drawn" "[ \$(grep -c '<script src=\"[a-z.]*\" defer></script>' '$page_dir/index.html') -eq 3 ]"
+expect "the page's scripts wait for it to be drawn" "[ \$(grep -c '<script src=\"[a-z.]*\" defer></script>' '$page_dir/index.html') -eq 4 ]"
 expect "the project's licence is the MIT licence of LICENSE" "cmp -s '$source_dir/LICENSE' '$page_dir/LICENSE.txt'"
 notices=$page_dir/THIRD-PARTY-NOTICES.txt
+# Perl, which every Debian system has, looks for the whole licence, not a line of it.
 expect "the notices hold xterm.js's licence word for word" \
-    "grep -qF \"\$(sed -n 's/^Copyright (c) 2017-2019, //p' '$source_dir/node_modules/@xterm/xterm/LICENSE')\" '$notices'"
+    "perl -0777 -e 'open my \$l, q(<), shift; open my \$n, q(<), shift; my \$licence = <\$l>; my \$notices = <\$n>;
+                   exit !(length(\$licence) > 500 && index(\$notices, \$licence) >= 0)' \
+         '$source_dir/node_modules/@xterm/xterm/LICENSE' '$notices'"
 expect "the notices hold Emscripten's and musl's licences" \
     "grep -q 'The Emscripten Authors' '$notices' && grep -q 'Rich Felker' '$notices' &&
      [ \$(grep -c 'Permission is hereby granted' '$notices') -ge 3 ]"

@@ -75,11 +75,14 @@ TEST(Tmux, ShowsTheWholeStoryWhenTheShowEnds) {
 
     // The shell keeps the pane open, untouched, once the show is over.
     const std::string command = "'" + showExecutable() + "'; echo $? > " + exitStatus + "; exec sleep 600";
+    std::printf("running %s in tmux\n", command.c_str());
     tmux.run({"new-session", "-d", "-x", "80", "-y", "24", "-s", "show", command});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (readFile(exitStatus).empty() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
+    if (readFile(exitStatus).empty())
+        ADD_FAILURE() << "the show was still running in tmux 120 s after its start";
     const std::vector<std::string> screen = linesOf(tmux.run({"capture-pane", "-p", "-t", "show"}));
     const std::string cursor = tmux.run({"display-message", "-p", "-t", "show", "#{cursor_x} #{cursor_y}"});
     tmux.run({"kill-server"});

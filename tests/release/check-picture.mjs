@@ -1,31 +1,23 @@
 // The README's picture as a reader sees it: played in Chromium, its frames show a
 // green bar, red errors and blue lines, bold where the show is bold, on a dark
 // background. Its text alone cannot tell: a palette may draw bold green as grey.
-//   node check-picture.mjs PICTURE.svg SCREENSHOT.png
+//   node check-picture.mjs PICTURE.svg SCREENSHOT.png EXPECTED_SHOW_PROGRAM
+// Its final frame must hold the lines of the hand-written final screen that
+// EXPECTED_SHOW_PROGRAM prints, each in its hue and weight.
 import { pathToFileURL } from 'node:url';
-import { countColours, fail, launchChromium } from '../support/browser.mjs';
+import { countColours, fail, failAfter, launchChromium } from '../support/browser.mjs';
+import { colourHues, expect, finish, loadExpected } from '../support/show-checks.mjs';
 
-const [picture, screenshotPath] = process.argv.slice(2);
-if (!picture || !screenshotPath) fail('usage: check-picture.mjs PICTURE.svg SCREENSHOT.png');
-
-// [text on a line of the frame, hue it must be drawn in, bold or not]
-const finalScreen = [
-    ['Transport en cours...', 'blue', false],
-    ['Transfert vers un autre multivers', 'blue', false],
-    ['#################################################', 'green', true],
-    ['Transport sujet 0 ', 'red', true],
-    ['Code erreur : Mezorans anomalie 0', 'red', true],
-    ['Erreur Critique', 'red', true],
-    ['point z\u00e9ro instable', 'red', false],
-    ['Transport du sujet vers l\'entrevers', 'blue', false],
-];
+const [picture, screenshotPath, expectedProgram] = process.argv.slice(2);
+if (!picture || !screenshotPath || !expectedProgram) {
+    fail('usage: check-picture.mjs PICTURE.svg SCREENSHOT.png EXPECTED_SHOW_PROGRAM');
+}
+failAfter(240);
+const finalScreen = loadExpected(expectedProgram).finalScreen
+    .filter((line) => line.text !== '')
+    .map((line) => [line.text.trimEnd(), colourHues[line.colour], line.bold]);
 
 const browser = await launchChromium();
-let failures = 0;
-function expect(ok, what) {
-    console.log(`${ok ? 'ok' : 'FAILED'}: ${what}`);
-    if (!ok) failures += 1;
-}
 
 try {
     const page = await browser.newPage();
@@ -121,4 +113,4 @@ try {
 } finally {
     await browser.close();
 }
-process.exit(failures === 0 ? 0 : 1);
+finish();

@@ -8,6 +8,28 @@ export function fail(message) {
     process.exit(1);
 }
 
+// Fails the check, saying so, if it is still running `seconds` after it began:
+// a page or browser that hangs must not wait for CTest's own timeout.
+export function failAfter(seconds) {
+    setTimeout(() => fail(`still running after ${seconds} s: given up`), seconds * 1000).unref();
+}
+
+// The hue of an sRGB colour as the checks name it: 'grey' when it is hardly
+// coloured, else 'red', 'green', 'blue' or 'another hue (DEGREES)'.
+export function hueName([r, g, b]) {
+    const max = Math.max(r, g, b);
+    const min = Math.min(r, g, b);
+    if (max - min < 0.35 * max) return 'grey';
+    let hue;
+    if (max === r) hue = (60 * ((g - b) / (max - min)) + 360) % 360;
+    else if (max === g) hue = 60 * ((b - r) / (max - min)) + 120;
+    else hue = 60 * ((r - g) / (max - min)) + 240;
+    if (hue < 20 || hue >= 340) return 'red';
+    if (hue >= 90 && hue < 160) return 'green';
+    if (hue >= 205 && hue < 255) return 'blue';
+    return `another hue (${Math.round(hue)})`;
+}
+
 export function findOnPath(program) {
     for (const directory of (process.env.PATH ?? '/usr/bin:/bin').split(delimiter)) {
         const candidate = join(directory, program);
@@ -33,8 +55,9 @@ async function importPuppeteer() {
 
 export async function launchChromium(extraArguments = []) {
     const puppeteer = await importPuppeteer();
-    const executablePath = process.env.CHROMIUM ?? findOnPath('chromium');
+    const executablePath = findOnPath('chromium');
     if (!executablePath) fail('chromium is missing: apt-get install chromium');
+    console.log(`browser: ${executablePath}`);
     const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
         '--disable-component-update', '--disable-sync', '--font-render-hinting=none'];
     if (process.getuid?.() === 0) args.push('--no-sandbox');
@@ -44,8 +67,9 @@ export async function launchChromium(extraArguments = []) {
 // Debian's Firefox ESR over WebDriver BiDi, with a fresh profile of puppeteer's making.
 export async function launchFirefox() {
     const puppeteer = await importPuppeteer();
-    const executablePath = process.env.FIREFOX ?? findOnPath('firefox-esr') ?? findOnPath('firefox');
+    const executablePath = findOnPath('firefox-esr') ?? findOnPath('firefox');
     if (!executablePath) fail('firefox-esr is missing: apt-get install firefox-esr');
+    console.log(`browser: ${executablePath}`);
     return puppeteer.launch({ browser: 'firefox', executablePath, headless: true });
 }
 
@@ -54,8 +78,9 @@ export async function launchFirefox() {
 // brighter than a dark background.
 export async function countColours(browser, png) {
     const page = await browser.newPage();
+    let rgba;
     try {
-        return await page.evaluate(async (base64) => {
+        rgba = Buffer.from(await page.evaluate(async (base64) => {
             const image = new Image();
             image.src = `data:image/png;base64,${base64}`;
             await image.decode();
@@ -64,29 +89,23 @@ export async function countColours(browser, png) {
             canvas.height = image.height;
             const context = canvas.getContext('2d');
             context.drawImage(image, 0, 0);
-            const data = context.getImageData(0, 0, image.width, image.height).data;
-            const counts = { pixels: image.width * image.height, ink: 0, red: 0, green: 0, blue: 0, grey: 0 };
-            for (let index = 0; index < data.length; index += 4) {
-                const [r, g, b] = [data[index], data[index + 1], data[index + 2]];
-                const max = Math.max(r, g, b);
-                const min = Math.min(r, g, b);
-                if (max < 90) continue;
-                counts.ink += 1;
-                if ((max - min) / max < 0.35) {
-                    counts.grey += 1;
-                    continue;
-                }
-                let hue;
-                if (max === r) hue = (60 * ((g - b) / (max - min)) + 360) % 360;
-                else if (max === g) hue = 60 * ((b - r) / (max - min)) + 120;
-                else hue = 60 * ((r - g) / (max - min)) + 240;
-                if (hue < 20 || hue >= 340) counts.red += 1;
-                else if (hue >= 90 && hue < 160) counts.green += 1;
-                else if (hue >= 205 && hue < 255) counts.blue += 1;
+            const { data } = context.getImageData(0, 0, image.width, image.height);
+            let binary = '';
+            for (let index = 0; index < data.length; index += 0x8000) {
+                binary += String.fromCharCode(...data.subarray(index, index + 0x8000));
             }
-            return counts;
-        }, Buffer.from(png).toString('base64'));
+            return btoa(binary);
+        }, Buffer.from(png).toString('base64')), 'base64');
     } finally {
         await page.close();
     }
+    const counts = { pixels: rgba.length / 4, ink: 0, red: 0, green: 0, blue: 0, grey: 0 };
+    for (let index = 0; index < rgba.length; index += 4) {
+        const pixel = [rgba[index], rgba[index + 1], rgba[index + 2]];
+        if (Math.max(...pixel) < 90) continue;
+        counts.ink += 1;
+        const hue = hueName(pixel);
+        if (hue in counts) counts[hue] += 1;
+    }
+    return counts;
 }

@@ -2,12 +2,14 @@
 #include "run_program.hpp"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -128,6 +130,11 @@ std::string showExecutable() {
 }
 
 RunResult runProgram(const RunOptions& options) {
+    std::string commandLine;
+    for (const std::string& argument : options.command)
+        commandLine += (commandLine.empty() ? "" : " ") + argument;
+    std::printf("running %s\n", commandLine.c_str());
+    std::fflush(stdout);
     const bool usesTerminal =
         options.output == StandardOutput::Terminal || options.input == StandardInput::Terminal;
     const bool readsPipe = options.output == StandardOutput::Pipe ||
@@ -164,11 +171,12 @@ RunResult runProgram(const RunOptions& options) {
     std::size_t nextSignal = 0;
 
     while (outputSource >= 0 || errorSource >= 0) {
-        int timeoutMillis = -1;
+        double nextMoment = options.deadlineSeconds;
         if (nextSignal < options.signals.size()) {
-            const double wait = options.signals[nextSignal].atSeconds - secondsSince(start);
-            timeoutMillis = wait > 0 ? static_cast<int>(wait * 1000) + 1 : 0;
+            nextMoment = std::min(nextMoment, options.signals[nextSignal].atSeconds);
         }
+        const double wait = nextMoment - secondsSince(start);
+        const int timeoutMillis = wait > 0 ? static_cast<int>(wait * 1000) + 1 : 0;
         pollfd sources[2] = {{outputSource, POLLIN, 0}, {errorSource, POLLIN, 0}};
         const int ready = poll(sources, 2, timeoutMillis);
         if (ready < 0 && errno != EINTR) check(false, "poll");
@@ -176,6 +184,14 @@ RunResult runProgram(const RunOptions& options) {
                options.signals[nextSignal].atSeconds <= secondsSince(start)) {
             kill(child, options.signals[nextSignal].signal);
             ++nextSignal;
+        }
+        if (secondsSince(start) >= options.deadlineSeconds) {
+            // The whole session: a program started under strace or Wine has children of its own.
+            kill(-child, SIGKILL);
+            result.killedAtDeadline = true;
+            ADD_FAILURE() << commandLine << " was still running " << options.deadlineSeconds
+                          << " s after its start, and was killed";
+            break;
         }
         char buffer[4096];
         if (outputSource >= 0 && (sources[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
@@ -205,6 +221,8 @@ RunResult runProgram(const RunOptions& options) {
         }
     }
 
+    if (outputSource >= 0 && outputSource != terminal.controller) close(outputSource);
+    if (errorSource >= 0) close(errorSource);
     int status = 0;
     waitpid(child, &status, 0);
     result.elapsedSeconds = secondsSince(start);

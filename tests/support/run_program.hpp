@@ -45,6 +45,8 @@ struct RunOptions {
     StandardInput input = StandardInput::NullDevice;
     std::optional<std::vector<std::string>> environment;  // unset: inherit ours
     std::vector<ScheduledSignal> signals;                 // in time order
+    // A program still running this long after its start is killed, and the test fails.
+    double deadlineSeconds = 120.0;
 };
 
 struct RunResult {
@@ -55,9 +57,12 @@ struct RunResult {
     int exitStatus = -1;
     int endingSignal = 0;
     double elapsedSeconds = 0;
+    bool killedAtDeadline = false;
 };
 
+// Runs the program, first printing its command line, so that every test says what it ran.
 RunResult runProgram(const RunOptions& options);
 
-// The path of the show's executable under test.
+// The path of the show's executable under test: the one built here, or the one
+// named by ENTREVERS_EXECUTABLE (the packaged program, for instance).
 std::string showExecutable();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,10 +13,17 @@
 
 namespace timeline {
 
-// How late a real run may end, and any byte may arrive, on a loaded two-core machine.
-inline constexpr double lateness = 7.0;
+// How late a real run may end, and any byte may arrive, on a loaded two-core
+// machine: with the whole suite on two cores, the latest run ended 0.17 s late.
+// Pauses each 5 ms long would end it 1.8 s late.
+inline constexpr double lateness = 1.5;
 // Clocks and process start may differ by this much.
 inline constexpr double earliness = 0.002;
+// The median, over the show's writes, of the gap between a write and the one before
+// it less the pause between them. A platform whose pauses all run a few
+// milliseconds long moves it by as much; a busy machine barely does (with the
+// whole suite on two cores: 0.03 to 0.08 ms, and 0.15 ms under Wine).
+inline constexpr double gapMedianBound = 0.0025;
 
 inline double totalSeconds() {
     return static_cast<double>(expected::totalMillis) / 1000.0;
@@ -38,17 +47,55 @@ inline std::vector<double> delayedAfter(std::vector<double> due, double fromSeco
     return due;
 }
 
+struct GapErrors {
+    double median = 0;
+    double ninetieth = 0;
+    double worst = 0;
+};
+
+// For each write after the first (a byte whose due moment differs from the one
+// before it starts a write), its first byte's gap to the previous write's first
+// byte, less the pause between them; in seconds, sorted.
+inline GapErrors gapErrors(const std::vector<double>& arrivals, const std::vector<double>& due) {
+    std::vector<double> errors;
+    std::size_t previousStart = 0;
+    for (std::size_t index = 1; index < due.size() && index < arrivals.size(); ++index) {
+        if (due[index] == due[index - 1]) continue;
+        errors.push_back((arrivals[index] - arrivals[previousStart]) - (due[index] - due[previousStart]));
+        previousStart = index;
+    }
+    GapErrors result;
+    if (errors.empty()) return result;
+    std::sort(errors.begin(), errors.end());
+    result.median = errors[errors.size() / 2];
+    result.ninetieth = errors[errors.size() * 9 / 10];
+    result.worst = errors.back();
+    return result;
+}
+
+// Pauses that keep their length: the median gap less its pause stays under `medianBound`.
+inline void expectGapsKeepTheirPauses(const RunResult& run, const std::vector<double>& due,
+                                      double medianBound = gapMedianBound) {
+    const GapErrors gaps = gapErrors(run.arrivalSeconds, due);
+    std::printf("gaps less their pauses: median %.3f ms, 90th percentile %.3f ms, worst %.3f ms\n",
+                gaps.median * 1000, gaps.ninetieth * 1000, gaps.worst * 1000);
+    EXPECT_LE(gaps.median, medianBound) << "pauses that run long, each by the median's amount";
+    EXPECT_GE(gaps.median, -earliness) << "pauses cut short";
+}
+
 // The run ends after all of its pauses (and `extraSeconds` more), and not much later.
 inline void expectWholeShowLength(const RunResult& run, double extraSeconds = 0.0,
                                   double allowedLateness = lateness) {
+    std::printf("the run took %.3f s, %.3f s beyond its pauses\n", run.elapsedSeconds,
+                run.elapsedSeconds - totalSeconds() - extraSeconds);
     EXPECT_GE(run.elapsedSeconds, totalSeconds() + extraSeconds - earliness) << "every pause taken";
     EXPECT_LE(run.elapsedSeconds, totalSeconds() + extraSeconds + allowedLateness);
 }
 
-// No byte before its moment (no pause cut short), none much after it, and the
-// whole show's length.
+// No byte before its moment (no pause cut short), none much after it, gaps
+// that keep their pauses, and the whole show's length.
 inline void expectPaced(const RunResult& run, const std::vector<double>& due, double extraSeconds = 0.0,
-                        double allowedLateness = lateness) {
+                        double allowedLateness = lateness, double medianBound = gapMedianBound) {
     ASSERT_EQ(run.arrivalSeconds.size(), due.size());
     ASSERT_FALSE(due.empty());
     EXPECT_GE(run.arrivalSeconds.front(), 10.0 - earliness) << "nothing during the first ten seconds";
@@ -60,6 +107,7 @@ inline void expectPaced(const RunResult& run, const std::vector<double>& due, do
     }
     EXPECT_EQ(early, 0) << "bytes that came before their pause was over";
     EXPECT_EQ(late, 0) << "bytes that came far too late";
+    expectGapsKeepTheirPauses(run, due, medianBound);
     expectWholeShowLength(run, extraSeconds, allowedLateness);
 }
 

@@ -45,6 +45,7 @@ export async function launchWebKit() {
     if (!xvfb) fail('Xvfb is missing: apt-get install xvfb');
     const driver = findOnPath('WebKitWebDriver');
     if (!driver) fail('WebKitWebDriver is missing: apt-get install webkit2gtk-driver');
+    console.log(`browser: MiniBrowser through ${driver}`);
 
     const { display, server: displayServer } = await startDisplay(xvfb);
     const port = await freePort();

@@ -15,8 +15,8 @@ extern char** environ;
 
 namespace {
 
-// Wine's start-up may take a while on a busy machine.
-constexpr double wineLateness = 15.0;
+// Wine's start-up may take a while on a busy machine: 5.5 s, with the whole suite on two cores.
+constexpr double wineLateness = 10.0;
 
 // Our environment, with Wine pointed at the tests' prefix.
 std::vector<std::string> wineEnvironment(const std::string& debugChannels) {

@@ -1,11 +1,13 @@
 // One way to drive the page in each browser engine: Chromium and Firefox through
 // puppeteer-core, WebKit through WebDriver. Each resolves to
-// { goto(url), evaluate(fn, arg), waitUntil(fn, milliseconds), screenshot(path), refused, close() },
-// where `refused` lists the requests to another origin that were refused
-// (Chromium only; null elsewhere).
+// { goto(url), evaluate(fn, arg), waitUntil(fn, milliseconds), screenshot(path), refused,
+//   accessibilityTree(), close() },
+// where `refused` lists the requests to another origin that were refused, and
+// accessibilityTree() resolves to the nodes of Accessibility.getFullAXTree
+// (both Chromium only; null elsewhere).
 import { writeFileSync } from 'node:fs';
-import { launchChromium, launchFirefox } from '../support/browser.mjs';
-import { launchWebKit } from '../support/webkit.mjs';
+import { launchChromium, launchFirefox } from './browser.mjs';
+import { launchWebKit } from './webkit.mjs';
 
 // Waiting is done inside the page: a driver that asks the page again and again
 // (Firefox over BiDi) holds back its timers, about 35 ms each time.
@@ -27,12 +29,18 @@ export async function refuseOtherOrigins(page, origin) {
     return refused;
 }
 
-async function puppeteerEngine(browser, origin, refuseOthers) {
+// In Chromium, its own protocol (CDP) refuses requests to other origins and reads the accessibility tree.
+async function puppeteerEngine(browser, origin, chromium) {
     const page = await browser.newPage();
     await page.setViewport({ width: 900, height: 700 });
-    const refused = refuseOthers ? await refuseOtherOrigins(page, origin) : null;
+    const refused = chromium ? await refuseOtherOrigins(page, origin) : null;
+    const accessibilityTree = chromium ? async () => {
+        const client = await page.createCDPSession();
+        return (await client.send('Accessibility.getFullAXTree')).nodes;
+    } : null;
     return {
         refused,
+        accessibilityTree,
         goto: (url) => page.goto(url, { waitUntil: 'load' }),
         evaluate: (fn, arg) => page.evaluate(fn, arg),
         waitUntil: (fn, milliseconds) => page.waitForFunction(fn, { timeout: milliseconds, polling: 500 }),
@@ -48,6 +56,7 @@ export async function openEngine(name, origin) {
     const webkit = await launchWebKit();
     return {
         refused: null,
+        accessibilityTree: null,
         goto: (url) => webkit.goto(url),
         evaluate: (fn, arg) => webkit.evaluate(fn, arg),
         waitUntil: (fn, milliseconds) => webkit.waitUntil(fn, milliseconds),

@@ -5,6 +5,8 @@ import { execFileSync } from 'node:child_process';
 
 export const framePrefix = '\r\x1b[1;32m';
 const colourNames = { '-1': 'default', 1: 'red', 2: 'green', 4: 'blue' };
+// The hue each colour of the final screen is drawn in, as browser.mjs's hueName names it.
+export const colourHues = { '-1': 'grey', 1: 'red', 2: 'green', 4: 'blue' };
 
 let failures = 0;
 
@@ -30,6 +32,12 @@ export function bytesToText(bytes) {
 
 export function expectedStream(expected) {
     return expected.writes.map((write) => bytesToText(write.bytes)).join('');
+}
+
+// In the page: every resource it fetched that is not its own, nor data: or blob:.
+export function readForeignResourcesInPage() {
+    return performance.getEntriesByType('resource').map((entry) => entry.name)
+        .filter((name) => new URL(name).origin !== location.origin && !/^(data|blob):/.test(name));
 }
 
 // In the page: its record of the hand-overs, with their bytes as plain arrays.
@@ -61,9 +69,24 @@ export function readScreenInPage() {
     return { lines, rows: show.terminal.rows, cursorRow: buffer.cursorY, cursorColumn: buffer.cursorX };
 }
 
+// The gaps between hand-overs, each less the pause between their writes, in
+// milliseconds: { median, ninetieth, worst }.
+export function gapErrors(expected, record) {
+    const errors = [];
+    const count = Math.min(expected.writes.length, record.handOvers.length);
+    for (let index = 1; index < count; index += 1) {
+        errors.push((record.handOvers[index].at - record.handOvers[index - 1].at)
+            - (expected.writes[index].at - expected.writes[index - 1].at));
+    }
+    errors.sort((a, b) => a - b);
+    const at = (share) => errors[Math.floor(errors.length * share)] ?? NaN;
+    return { median: at(0.5), ninetieth: at(0.9), worst: errors[errors.length - 1] ?? NaN };
+}
+
 // Each hand-over against the expected write of the same rank: its bytes, and
-// its moment within [due - early, due + late]; then the start and the end.
-export function expectHandOvers(expected, record, early, late, how) {
+// its moment within [due - early, due + late]; the median gap between
+// hand-overs less its pause, within [-early, gapMedian]; then the start and the end.
+export function expectHandOvers(expected, record, early, late, how, gapMedian = late) {
     const { writes } = expected;
     expect(record.handOvers.length === writes.length,
         `${record.handOvers.length} hand-overs to the terminal, one per flush (${writes.length})`);
@@ -87,13 +110,18 @@ export function expectHandOvers(expected, record, early, late, how) {
     expect(wrongBytes === 0, `every hand-over holds the bytes of its flush (${wrongBytes} do not)`);
     expect(earlyOnes === 0, `no hand-over before its moment (${earlyOnes} early; earliest ${worstEarly.toFixed(2)} ms)`);
     expect(lateOnes === 0, `every hand-over ${how} (${lateOnes} late; latest ${worstLate.toFixed(2)} ms)`);
+    const gaps = gapErrors(expected, record);
+    expect(gaps.median >= -early && gaps.median <= gapMedian,
+        `the pauses keep their length: the median gap between hand-overs is its pause and at most `
+        + `${gapMedian} ms more (${gaps.median.toFixed(2)} ms; 90th percentile ${gaps.ninetieth.toFixed(2)} ms, `
+        + `worst ${gaps.worst.toFixed(2)} ms)`);
     const first = record.handOvers[0]?.at ?? -1;
     expect(first >= 10000 - early && first <= 10000 + late, `the first hand-over at 10 s (${first.toFixed(2)} ms)`);
     expect(record.ended && record.exitStatus === 0, `main returned 0 (${record.exitStatus})`);
     const end = record.endedAt ?? -1;
     expect(end >= expected.totalMillis - early && end <= expected.totalMillis + late,
         `the show ends after its ${expected.totalMillis} ms of pauses (${end.toFixed(2)} ms)`);
-    return { first, end, worstLate, worstEarly };
+    return { first, end, worstLate, worstEarly, gaps };
 }
 
 export function expectLine(line, wantedText, bold, colour, where) {
