@@ -1,23 +1,42 @@
 # The show as a static page: the program compiled to WebAssembly with
-# Emscripten, beside the page, its script and xterm.js, in one folder that any
-# static web server can host and that fetches nothing from elsewhere.
+# Emscripten and run in a worker, beside the page, its scripts and xterm.js, in
+# one folder that any static web server can host, that plays opened from disk
+# too, and that fetches nothing, from elsewhere or from itself.
 set(ENTREVERS_PAGE_DIR ${PROJECT_BINARY_DIR}/page CACHE PATH "Where the page's folder is laid out")
 
 set(xterm_dir ${PROJECT_SOURCE_DIR}/node_modules/@xterm/xterm)
-if(NOT EXISTS ${xterm_dir}/lib/xterm.js)
-    message(FATAL_ERROR "xterm.js is missing from ${xterm_dir}: run npm ci in ${PROJECT_SOURCE_DIR}")
+set(esbuild ${PROJECT_SOURCE_DIR}/node_modules/.bin/esbuild)
+if(NOT EXISTS ${xterm_dir}/lib/xterm.mjs OR NOT EXISTS ${esbuild})
+    message(FATAL_ERROR "xterm.js or esbuild is missing from ${PROJECT_SOURCE_DIR}/node_modules: run npm ci there")
 endif()
 
-set_target_properties(entrevers PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ENTREVERS_PAGE_DIR} SUFFIX .js)
+# xterm.js's ES module build, smaller than its UMD one, as a classic script that
+# defines `xterm`: a page opened from disk loads no module script.
+add_custom_command(OUTPUT ${ENTREVERS_PAGE_DIR}/xterm.js
+    COMMAND ${esbuild} ${xterm_dir}/lib/xterm.mjs --bundle --format=iife --global-name=xterm --minify
+            --legal-comments=inline --log-level=warning --outfile=${ENTREVERS_PAGE_DIR}/xterm.js
+    DEPENDS ${xterm_dir}/lib/xterm.mjs
+    VERBATIM)
+
+set(program_dir ${PROJECT_BINARY_DIR}/program)
+set_target_properties(entrevers PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${program_dir} SUFFIX .js)
 target_link_options(entrevers PRIVATE
-    # Pauses hand control back to the browser; no indirect call leads to one.
+    # Pauses hand control back to the worker's event loop; no indirect call leads to one.
     -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT
-    # A factory, createEntrevers(), that makes a fresh instance for every play;
-    # the page calls main itself.
+    # A factory, createEntrevers(), that makes the one instance of a worker;
+    # the worker calls main itself.
     -sMODULARIZE -sEXPORT_NAME=createEntrevers -sINVOKE_RUN=0 -sEXPORTED_RUNTIME_METHODS=ccall
-    -sENVIRONMENT=web -sFILESYSTEM=0
+    -sENVIRONMENT=worker -sFILESYSTEM=0
     "SHELL:--js-library ${PROJECT_SOURCE_DIR}/web/stdout.js")
 set_property(TARGET entrevers APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/stdout.js)
+
+# The program's code, the worker's and its WebAssembly in one classic script.
+add_custom_command(OUTPUT ${ENTREVERS_PAGE_DIR}/entrevers.js
+    COMMAND ${CMAKE_COMMAND} -DGLUE=${program_dir}/entrevers.js -DWASM=${program_dir}/entrevers.wasm
+            -DWORKER=${PROJECT_SOURCE_DIR}/web/worker.js -DOUTPUT=${ENTREVERS_PAGE_DIR}/entrevers.js
+            -P ${PROJECT_SOURCE_DIR}/cmake/embed-program.cmake
+    DEPENDS entrevers ${PROJECT_SOURCE_DIR}/web/worker.js ${PROJECT_SOURCE_DIR}/cmake/embed-program.cmake
+    VERBATIM)
 
 # Emscripten's tools run under node and need Debian's JavaScript modules, which
 # a node from elsewhere does not look for.
@@ -44,7 +63,6 @@ set(page_files
     ${PROJECT_SOURCE_DIR}/web/page.css
     ${PROJECT_SOURCE_DIR}/web/page.js
     ${PROJECT_SOURCE_DIR}/web/narration.js
-    ${xterm_dir}/lib/xterm.js
     ${xterm_dir}/css/xterm.css
     ${PROJECT_BINARY_DIR}/LICENSE.txt
     ${PROJECT_BINARY_DIR}/THIRD-PARTY-NOTICES.txt)
@@ -56,11 +74,11 @@ foreach(file IN LISTS page_files)
         DEPENDS ${file} VERBATIM)
     list(APPEND copied_page_files ${ENTREVERS_PAGE_DIR}/${name})
 endforeach()
-add_custom_target(entrevers_page ALL DEPENDS ${copied_page_files})
+add_custom_target(entrevers_page ALL
+    DEPENDS ${copied_page_files} ${ENTREVERS_PAGE_DIR}/entrevers.js ${ENTREVERS_PAGE_DIR}/xterm.js)
 
 # One zip to host: the folder's files, in one folder named like the zip.
-install(FILES ${copied_page_files} ${ENTREVERS_PAGE_DIR}/entrevers.js ${ENTREVERS_PAGE_DIR}/entrevers.wasm
-        DESTINATION .)
+install(FILES ${copied_page_files} ${ENTREVERS_PAGE_DIR}/entrevers.js ${ENTREVERS_PAGE_DIR}/xterm.js DESTINATION .)
 set(CPACK_PACKAGE_NAME entrevers)
 set(CPACK_PACKAGE_FILE_NAME entrevers-${PROJECT_VERSION}-web)
 set(CPACK_GENERATOR ZIP)

@@ -1,12 +1,15 @@
 // Plays the show in the page's terminal, as starting the program does: a fresh
-// instance of the compiled program runs main, and every write of its standard
-// output goes to xterm.js at once, bytes unchanged. The hand-overs are kept in
-// `show.handOvers`, with their moments on the page's clock, for whoever checks them.
+// instance of the compiled program runs main in a worker of its own, where the
+// browser does not slow its pauses down when the tab is hidden, and every write
+// of its standard output goes to xterm.js as soon as it reaches the page, bytes
+// unchanged. The hand-overs are kept in `show.handOvers`, with the moments they
+// reached the terminal on the page's clock, for whoever checks them.
 'use strict';
 
 const show = {
     terminal: null,
     narrator: null, // tells a screen reader each line once it is complete
+    program: null, // the worker that runs the program
     startedAt: 0,  // performance.now() when main was called
     handOvers: [], // { at: milliseconds since startedAt, bytes: Uint8Array }
     ended: false,
@@ -31,6 +34,8 @@ function loadFailure(file, reason, cause) {
 }
 
 async function fetchFile(file) {
+    // A page opened from disk cannot ask again, and its file is simply not in the folder.
+    if (location.protocol === 'file:') throw loadFailure(file, 'absent du dossier de la page');
     let response;
     try {
         response = await fetch(file);
@@ -80,7 +85,7 @@ function fitTerminal(terminal) {
 function openTerminal() {
     // A usual dark terminal's colours, each readable on its background (WCAG AA,
     // 4.5:1 and more); bold ones drawn brighter, in the same hues.
-    const terminal = new Terminal({
+    const terminal = new xterm.Terminal({
         cols: 80,
         rows: 24,
         convertEol: true, // a line feed starts a new line, as a terminal driver makes it
@@ -115,24 +120,47 @@ function openTerminal() {
     return terminal;
 }
 
-// A fresh instance of the program. The page fetches its WebAssembly itself, so
-// that a file that does not arrive can be named.
-function startProgram(handOver) {
+// What to tell a visitor whose browser cannot start the program's worker.
+function workerFailure(cause) {
+    const error = new Error('the program\'s worker could not start', { cause });
+    error.forVisitor = location.protocol === 'file:'
+        ? 'Ce navigateur ne joue pas le spectacle depuis un dossier ouvert sur le disque : servez le dossier '
+            + 'par un serveur web (par exemple « python3 -m http.server » dans le dossier), puis ouvrez '
+            + 'http://localhost:8000.'
+        : "Ce navigateur n'a pas pu lancer le programme du spectacle.";
+    return error;
+}
+
+// A fresh instance of the program, in a worker made from entrevers.js, which
+// holds both its code and its WebAssembly: nothing is fetched. `handOver` gets
+// each write of its standard output; resolves to main's exit status.
+function runProgram(handOver, started) {
     return new Promise((resolve, reject) => {
-        createEntrevers({
-            handOver,
-            handOverError(bytes) {
-                console.error(`the program wrote to its standard error: ${new TextDecoder().decode(bytes)}`);
-            },
-            instantiateWasm(imports, receiveInstance) {
-                fetchFile('entrevers.wasm')
-                    .then((response) => response.arrayBuffer())
-                    .then((bytes) => WebAssembly.instantiate(bytes, imports))
-                    .then((result) => receiveInstance(result.instance, result.module))
-                    .catch(reject);
-                return {};
-            },
-        }).then(resolve, reject);
+        let worker;
+        try {
+            const source = new Blob([`(${entreversProgram.worker})();`], { type: 'text/javascript' });
+            const url = URL.createObjectURL(source);
+            worker = new Worker(url);
+            worker.addEventListener('message', () => URL.revokeObjectURL(url), { once: true });
+        } catch (error) {
+            reject(workerFailure(error));
+            return;
+        }
+        show.program = worker;
+        worker.onerror = (event) => {
+            event.preventDefault();
+            reject(workerFailure(event.message));
+        };
+        worker.onmessage = ({ data }) => {
+            if (data.handOver) handOver(data.handOver);
+            else if (data.handOverError) {
+                const text = new TextDecoder().decode(data.handOverError);
+                console.error(`the program wrote to its standard error: ${text}`);
+            } else if (data.startedAt !== undefined) started(data.startedAt - performance.timeOrigin);
+            else if (data.exitStatus !== undefined) resolve(data.exitStatus);
+            else if (data.failure) reject(new Error(`the program could not start: ${data.failure}`));
+        };
+        worker.postMessage({ wasm: entreversProgram.wasm });
     });
 }
 
@@ -140,10 +168,11 @@ async function play() {
     const button = document.getElementById('replay');
     button.hidden = true;
     say('');
-    await loadScript('xterm.js', () => typeof Terminal === 'function');
+    await loadScript('xterm.js', () => typeof window.xterm?.Terminal === 'function');
     show.terminal ??= openTerminal();
     show.narrator ??= createNarrator(document.getElementById('narration'));
-    await loadScript('entrevers.js', () => typeof createEntrevers === 'function');
+    await loadScript('entrevers.js', () => typeof entreversProgram === 'object');
+    show.program?.terminate();
     show.terminal.reset();
     show.narrator.reset();
     show.handOvers = [];
@@ -151,15 +180,17 @@ async function play() {
     show.endedAt = null;
     show.exitStatus = null;
     show.startedAt = 0;
-    const program = await startProgram((bytes) => {
+    show.exitStatus = await runProgram((bytes) => {
         show.handOvers.push({ at: performance.now() - show.startedAt, bytes });
         show.terminal.write(bytes);
         show.narrator.write(bytes);
+    }, (startedAt) => {
+        show.startedAt = startedAt;
     });
-    show.startedAt = performance.now();
-    show.exitStatus = await program.ccall('main', 'number', [], [], { async: true });
     show.endedAt = performance.now() - show.startedAt;
     show.ended = true;
+    show.program.terminate();
+    show.program = null;
     say('Le spectacle est terminé.');
     button.textContent = 'Rejouer le spectacle';
     button.hidden = false;

@@ -1,17 +1,24 @@
 // The show's page in browsers, served from its folder on loopback.
 //   node check-page.mjs CHECK PAGE_FOLDER EXPECTED_SHOW_PROGRAM ARTEFACT_FOLDER
 // CHECK is one of:
-//   virtual       the whole show in Chromium's virtual time (a second or two): every hand-over's
+//   exact         the whole show in real time in Chromium: every hand-over's
 //                 bytes and moment, the bar after chosen frames, the final screen read back from
 //                 xterm.js, a screenshot of it, and playing it again; every request to another
 //                 origin is refused and counted
-//   screen:NAME   in virtual time, on a phone in portrait or landscape or on a desktop (NAME is
+//   screen:NAME   in real time, on a phone in portrait or landscape or on a desktop (NAME is
 //                 one of the viewports below): the page fits the screen's width, axe-core finds
 //                 nothing mid-bar and at the end, and the colours are the show's, readable
 //   fallback      without JavaScript, and without WebAssembly: a plain message
 //   failed-load   the program's files withheld: a plain message, then a working second try
 //   real:ENGINE   one run in real time in chromium, firefox or webkit: the stream with nothing
 //                 early and its pauses kept, the final screen, no error in the page
+//   away:ENGINE   one run in real time in chromium (throttling hidden tabs, as visitors' does)
+//                 or firefox, its tab hidden behind another from 2 s to 40 s: once back, the
+//                 terminal holds what the show has typed by then, and the whole show is on time
+//   away-to-end:ENGINE
+//                 the same, hidden from 2 s until the show is over: once back, the final screen
+//   disk:ENGINE   one run in real time in chromium or firefox of index.html opened as a file
+//                 from PAGE_FOLDER (the unpacked zip): the exact show, on time
 //   listener:ENGINE
 //                 one run in real time, as a screen reader hears it: each line told once, in
 //                 order, soon after its line feed; the bar once, at its end; in Chromium, the
@@ -21,12 +28,13 @@
 import { mkdirSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { fail, failAfter, hueName, launchChromium } from '../support/browser.mjs';
 import { serveFolder } from '../support/serve.mjs';
 import { engineNames, openEngine, refuseOtherOrigins } from '../support/engines.mjs';
 import {
     bytesToText, colourHues, expect, expectFinalScreen, expectHandOvers, expectLine, expectedStream, finish, framePrefix,
-    loadExpected, readForeignResourcesInPage, readScreenInPage, readShowInPage,
+    expectedLinesAt, loadExpected, readForeignResourcesInPage, readScreenInPage, readShowInPage,
 } from '../support/show-checks.mjs';
 
 const viewports = {
@@ -37,12 +45,14 @@ const viewports = {
 
 const [check, pageFolder, expectedProgram, artefacts] = process.argv.slice(2);
 const [checkName, checkArgument] = (check ?? '').split(':');
-const known = ['virtual', 'fallback', 'failed-load'].includes(check)
+const known = ['exact', 'fallback', 'failed-load'].includes(check)
     || (checkName === 'screen' && checkArgument in viewports)
-    || (['real', 'listener'].includes(checkName) && engineNames.includes(checkArgument));
+    || (['real', 'listener'].includes(checkName) && engineNames.includes(checkArgument))
+    || (['away', 'away-to-end', 'disk'].includes(checkName) && ['chromium', 'firefox'].includes(checkArgument));
 if (!known || !pageFolder || !expectedProgram || !artefacts) {
-    fail('usage: check-page.mjs virtual|fallback|failed-load|screen:phone|screen:landscape|screen:desktop|'
-        + 'real:ENGINE|listener:ENGINE PAGE_FOLDER EXPECTED_SHOW_PROGRAM ARTEFACT_FOLDER');
+    fail('usage: check-page.mjs exact|fallback|failed-load|screen:phone|screen:landscape|screen:desktop|'
+        + 'real:ENGINE|listener:ENGINE|away:ENGINE|away-to-end:ENGINE|disk:ENGINE '
+        + 'PAGE_FOLDER EXPECTED_SHOW_PROGRAM ARTEFACT_FOLDER');
 }
 const expected = loadExpected(expectedProgram);
 mkdirSync(artefacts, { recursive: true });
@@ -58,8 +68,8 @@ const earliness = 1;
 // How much longer than its pause the median gap between hand-overs may be
 // (measured the same way: 0.3 ms in Chromium, 0 in Firefox, 1 ms in WebKit).
 const gapMedianBound = 2.5;
-// In virtual time every pause lasts exactly its length.
-const virtualTolerance = 0.25;
+
+const pause = (milliseconds) => new Promise((done) => setTimeout(done, Math.max(0, milliseconds)));
 
 // A page in headless Chromium, at `viewport`, on a server with `serverOptions`;
 // requests to other origins are refused, and errors in the page are counted
@@ -86,74 +96,53 @@ async function withPage({ viewport = { width: 900, height: 700 }, serverOptions 
     }
 }
 
-// Chromium's virtual time: timers fire at once, in order, and the page's clock
-// says they fired exactly on time.
-function virtualClock(page, client) {
-    let expired = null;
-    client.on('Emulation.virtualTimeBudgetExpired', () => expired?.());
-    async function grant(milliseconds, waitForNavigation = false) {
-        const done = new Promise((resolveExpiry) => {
-            expired = resolveExpiry;
-        });
-        await client.send('Emulation.setVirtualTimePolicy',
-            { policy: 'pauseIfNetworkFetchesPending', budget: milliseconds, waitForNavigation });
-        await done;
-    }
-    return {
-        // Opens the page and lets virtual time run until main has been called.
-        async open(url) {
-            const granted = grant(100, true);
-            page.goto(url, { timeout: 0 }).catch(() => {});
-            await granted;
-            await this.untilStarted();
-        },
-        // Lets virtual time run until main has been called.
-        async untilStarted() {
-            const started = () => page.evaluate(() => window.show?.startedAt > 0).catch(() => false);
-            for (let tries = 0; !(await started()); tries += 1) {
-                if (tries === 200) fail('the show never started');
-                await grant(100);
-            }
-        },
-        // Lets virtual time run while `work` waits for the page to draw frames.
-        async during(work) {
-            let finished = false;
-            const result = work().finally(() => {
-                finished = true;
-            });
-            for (let tries = 0; !finished && tries < 100; tries += 1) await grant(50);
-            return result;
-        },
-        // Lets virtual time run until `moment` milliseconds after main was called.
-        async runUntil(moment) {
-            const now = await page.evaluate(() => performance.now() - show.startedAt);
-            if (moment > now) await grant(moment - now);
-        },
-    };
+// In the page: waits until the hand-over of rank `index` has been parsed by the terminal.
+function waitForHandOverParsed(index) {
+    return new Promise((resolve) => {
+        const wait = () => {
+            if (show.handOvers.length <= index) setTimeout(wait, 2);
+            else show.terminal.write('', resolve);
+        };
+        wait();
+    });
 }
 
-async function checkInVirtualTime() {
-    await withPage({}, async (page, { origin }) => {
-        const client = await page.createCDPSession();
-        const clock = virtualClock(page, client);
-        await page.goto('data:text/html,', { waitUntil: 'load' });
-        await clock.open(`${origin}/`);
+// In the page: waits until `moment` milliseconds after main was called.
+function waitUntilMoment(moment) {
+    return new Promise((resolve) => {
+        const wait = () => {
+            const left = moment - (performance.now() - show.startedAt);
+            if (show.startedAt > 0 && left <= 0) resolve();
+            else setTimeout(wait, show.startedAt > 0 ? Math.min(left, 500) : 50);
+        };
+        wait();
+    });
+}
 
-        // The bar after chosen frames, each read back 40 ms into its pause.
+async function checkExactShow() {
+    await withPage({}, async (page, { origin }) => {
+        await page.goto(`${origin}/`, { waitUntil: 'load' });
+        await page.waitForFunction(() => window.show?.startedAt > 0, { timeout: 20000 });
+        // The bar right after chosen frames, each read before the next frame comes.
         const frameWrites = expected.writes.filter((write) => bytesToText(write.bytes).includes(`${framePrefix}[`));
         expect(frameWrites.length === 99, `the expected show draws the bar 99 times, 0 % to 98 % (${frameWrites.length})`);
         for (const percent of [0, 1, 2, 57, 98]) {
-            await clock.runUntil(frameWrites[percent].at + 40);
+            const index = expected.writes.indexOf(frameWrites[percent]);
+            await page.evaluate(waitForHandOverParsed, index);
             const screen = await page.evaluate(readScreenInPage);
+            const handOversSeen = await page.evaluate(() => show.handOvers.length);
             const visible = expected.frames[percent].slice(framePrefix.length);
+            expect(handOversSeen === index + 1, `the ${percent} % frame is read before the next hand-over`);
             expectLine(screen.lines[4], visible, true, 2, `after the ${percent} % frame, line 5`);
             expect(screen.cursorRow === 4 && screen.cursorColumn === 57,
                 `after the ${percent} % frame, the cursor is behind the percent sign (${screen.cursorColumn})`);
         }
 
-        await clock.runUntil(expected.totalMillis + 1000);
-        expectHandOvers(expected, await page.evaluate(readShowInPage), virtualTolerance, virtualTolerance,
-            'exactly on time');
+        await page.waitForFunction(() => show.ended, { timeout: expected.totalMillis + 30000, polling: 500 });
+        const timing = expectHandOvers(expected, await page.evaluate(readShowInPage), earliness, lateness,
+            `within ${lateness / 1000} s of its moment`, gapMedianBound);
+        console.log(`first hand-over at ${timing.first.toFixed(1)} ms, end at ${timing.end.toFixed(1)} ms, `
+            + `median gap less its pause ${timing.gaps.median.toFixed(2)} ms`);
         expectFinalScreen(expected, await page.evaluate(readScreenInPage));
 
         // The DOM renderer: the screen's text is in the page, for selection and assistive technology.
@@ -165,18 +154,17 @@ async function checkInVirtualTime() {
         expect(missing.length === 0 && inPage.canvases === 0,
             `the screen's text is in the page's DOM, drawn without a canvas (${missing.length} lines missing)`);
         const shot = join(artefacts, 'page-final-screen.png');
-        const terminal = await page.$('#terminal');
-        await clock.during(() => terminal.screenshot({ path: shot }));
+        await (await page.$('#terminal')).screenshot({ path: shot });
         console.log(`the final screen is in ${shot}`);
 
         // Once it is over, the visitor may play it again: a new run from the start.
         const replay = await page.$('#replay:not([hidden])');
         if (expect(replay !== null, 'the page offers to play the show again')) {
-            await clock.during(() => replay.click());
-            await clock.untilStarted();
-            await clock.runUntil(9999);
+            await replay.click();
+            await page.waitForFunction(() => show.startedAt > 0 && !show.ended, { timeout: 20000 });
+            await page.evaluate(waitUntilMoment, 9990);
             expect((await page.evaluate(readShowInPage)).handOvers.length === 0, 'played again, it starts with ten seconds of silence');
-            await clock.runUntil(expected.totalMillis + 1000);
+            await page.waitForFunction(() => show.ended, { timeout: expected.totalMillis + 30000, polling: 500 });
             const again = await page.evaluate(readShowInPage);
             const stream = again.handOvers.map((handOver) => bytesToText(handOver.bytes)).join('');
             expect(again.ended && stream === expectedStream(expected), 'played again, it plays the whole show once more');
@@ -293,8 +281,8 @@ async function expectFits(page, viewport) {
     return layout;
 }
 
-async function runAxe(page, clock, when) {
-    const results = await clock.during(() => page.evaluate(() => axe.run(document)));
+async function runAxe(page, when) {
+    const results = await page.evaluate(() => axe.run(document));
     const found = results.violations.map((violation) => `${violation.id} (${violation.nodes.length})`);
     expect(found.length === 0, `axe-core finds no violation ${when} (${found.join(', ') || 'none'})`);
 }
@@ -308,17 +296,15 @@ async function checkScreen(name) {
         fail('axe-core is missing: npm ci');
     }
     await withPage({ viewport }, async (page, { origin }) => {
-        const client = await page.createCDPSession();
-        const clock = virtualClock(page, client);
-        await page.goto('data:text/html,', { waitUntil: 'load' });
-        await clock.open(`${origin}/`);
+        await page.goto(`${origin}/`, { waitUntil: 'load' });
         await page.addScriptTag({ path: axePath });
+        await page.waitForFunction(() => window.show?.startedAt > 0, { timeout: 20000 });
 
         const frames = expected.writes.filter((write) => bytesToText(write.bytes).includes(`${framePrefix}[`));
-        await clock.runUntil(frames[50].at + 40);
-        await runAxe(page, clock, 'while the bar climbs');
-        await clock.runUntil(expected.totalMillis + 1000);
-        await runAxe(page, clock, 'at the final screen');
+        await page.evaluate(waitUntilMoment, frames[50].at + 40);
+        await runAxe(page, 'while the bar climbs');
+        await page.waitForFunction(() => show.ended, { timeout: expected.totalMillis + 30000, polling: 500 });
+        await runAxe(page, 'at the final screen');
 
         const layout = await expectFits(page, viewport);
         const where = `at ${viewport.width}×${viewport.height}`;
@@ -341,20 +327,20 @@ async function checkScreen(name) {
                 + (wrongHue.length + wrongWeight.length > 0 ? ` (not: ${JSON.stringify([...wrongHue, ...wrongWeight][0])})` : ''));
         });
         const shot = join(artefacts, `page-${name}.png`);
-        await clock.during(() => page.screenshot({ path: shot, fullPage: true }));
+        await page.screenshot({ path: shot, fullPage: true });
         console.log(`the page at ${viewport.width}×${viewport.height} is in ${shot}`);
 
         // Turned, or its window resized, it fits again.
         const turned = { ...viewport, width: viewport.height, height: viewport.width };
-        await clock.during(() => page.setViewport(turned));
-        await clock.during(() => new Promise((done) => setTimeout(done, 100)));
+        await page.setViewport(turned);
+        await pause(100);
         await expectFits(page, turned);
     });
 }
 
 // The program's files withheld one at a time, as a host that misses one leaves them.
 async function checkFailedLoad() {
-    for (const file of ['entrevers.wasm', 'entrevers.js']) {
+    for (const file of ['entrevers.js', 'xterm.js']) {
         await withPage({ errorsExpected: true }, async (page, server, errors) => {
             server.withheld.add(file);
             await page.goto(`${server.origin}/`, { waitUntil: 'load' });
@@ -404,6 +390,90 @@ async function checkInRealTime(engineName) {
     } finally {
         await engine.close();
         await server.close();
+    }
+}
+
+// In the page, once it has drawn a frame: its moment since main was called, and
+// the text of the terminal's lines, trailing blanks left out.
+function readLinesOnceDrawn() {
+    return new Promise((resolve) => {
+        requestAnimationFrame(() => requestAnimationFrame(() => {
+            const buffer = show.terminal.buffer.active;
+            const lines = [];
+            for (let row = 0; row < show.terminal.rows; row += 1) {
+                lines.push(buffer.getLine(buffer.viewportY + row).translateToString(true).trimEnd());
+            }
+            resolve({ at: performance.now() - show.startedAt, lines });
+        }));
+    });
+}
+
+// The whole run in time, its final screen, and no error in the page.
+async function expectTheWholeShow(engine, engineName, how) {
+    await engine.waitUntil(() => window.show?.ended === true, expected.totalMillis + 60000)
+        .catch((error) => console.log(`the show did not end in time: ${error.message}`));
+    const record = await engine.evaluate(readShowInPage);
+    const timing = expectHandOvers(expected, record, earliness, lateness,
+        `within ${lateness / 1000} s of its moment`, gapMedianBound);
+    console.log(`${engineName}, ${how}: first hand-over at ${timing.first.toFixed(1)} ms, last line at `
+        + `${record.handOvers.at(-3)?.at.toFixed(1)} ms, end at ${timing.end.toFixed(1)} ms, `
+        + `median gap less its pause ${timing.gaps.median.toFixed(2)} ms`);
+    expectFinalScreen(expected, await engine.evaluate(readScreenInPage));
+    const errors = engine.errors ?? await engine.evaluate(() => window.pageErrors);
+    expect(errors.length === 0, `no error in the page (${errors.join('; ') || 'none'})`);
+}
+
+// A visitor who opens the page, looks at another tab from 2 s on, and comes back
+// at `backAt` ms (after main was called), or once the show is over.
+async function checkAway(engineName, backAt) {
+    const server = await serveFolder(resolve(pageFolder), { recordErrors: true });
+    const engine = await openEngine(engineName, server.origin, { throttled: true });
+    try {
+        await engine.goto(`${server.origin}/`);
+        await engine.waitUntil(() => window.show?.startedAt > 0, 20000);
+        const wait = await engine.evaluate(() => 2000 - (performance.now() - show.startedAt));
+        await pause(wait);
+        await engine.hide();
+        const hiddenAt = performance.now();
+        // Nothing asks the hidden page anything: that would wake it.
+        await pause(backAt - 2000);
+        await engine.reveal();
+        const back = await engine.evaluate(readLinesOnceDrawn);
+        const hidden = await engine.evaluate(() => document.visibilityState);
+        console.log(`hidden for ${((performance.now() - hiddenAt) / 1000).toFixed(1)} s; back at `
+            + `${(back.at / 1000).toFixed(2)} s, ${back.lines.join('').replace(/\s/g, '').length} characters on screen`);
+        expect(hidden === 'visible', `the page is in view again (${hidden})`);
+        // What the show had typed at some moment of the second before.
+        const moments = [back.at - 1000, ...expected.writes.map((write) => write.at)
+            .filter((at) => at > back.at - 1000 && at <= back.at)];
+        const shown = back.lines.join('\n').trimEnd();
+        const matching = moments.filter((moment) => expectedLinesAt(expected, moment).join('\n').trimEnd() === shown);
+        if (matching.length === 0) {
+            console.log(`on screen:\n${shown}\nthe show at that moment:\n${expectedLinesAt(expected, back.at).join('\n').trimEnd()}`);
+        }
+        expect(matching.length > 0, `back at ${(back.at / 1000).toFixed(2)} s, the terminal holds what the show `
+            + `had typed in the second before (${JSON.stringify(back.lines.filter((line) => line !== '').at(-1))})`);
+        await expectTheWholeShow(engine, engineName, `hidden from 2 s to ${(back.at / 1000).toFixed(1)} s`);
+    } finally {
+        await engine.close();
+        await server.close();
+    }
+}
+
+// index.html opened as a file, as a visitor who unpacked the zip does.
+async function checkFromDisk(engineName) {
+    const url = pathToFileURL(join(resolve(pageFolder), 'index.html')).href;
+    const engine = await openEngine(engineName, 'file://');
+    try {
+        await engine.goto(url);
+        await expectTheWholeShow(engine, engineName, 'from disk');
+        const foreign = [...(engine.refused ?? []), ...await engine.evaluate(readForeignResourcesInPage)];
+        expect(foreign.length === 0, `nothing is fetched from elsewhere (${foreign.join(' ') || 'none'})`);
+        const shot = join(artefacts, `page-from-disk-${engineName}.png`);
+        await engine.screenshot(shot);
+        console.log(`the final screen from disk in ${engineName} is in ${shot}`);
+    } finally {
+        await engine.close();
     }
 }
 
@@ -490,10 +560,13 @@ async function checkForAListener(engineName) {
     }
 }
 
-if (check === 'virtual') await checkInVirtualTime();
+if (check === 'exact') await checkExactShow();
 else if (check === 'fallback') await checkFallbacks();
 else if (check === 'failed-load') await checkFailedLoad();
 else if (checkName === 'screen') await checkScreen(checkArgument);
 else if (checkName === 'listener') await checkForAListener(checkArgument);
+else if (checkName === 'away') await checkAway(checkArgument, 40000);
+else if (checkName === 'away-to-end') await checkAway(checkArgument, expected.totalMillis + 2000);
+else if (checkName === 'disk') await checkFromDisk(checkArgument);
 else await checkInRealTime(checkArgument);
 finish();

@@ -6,8 +6,8 @@ source_dir=$1
 build_dir=$2
 page_dir=$3
 command -v em++ >/dev/null || { echo "em++ is missing: apt-get install emscripten"; exit 1; }
-[ -f "$source_dir/node_modules/@xterm/xterm/lib/xterm.js" ] ||
-    { echo "xterm.js is missing: npm ci in $source_dir (apt-get install nodejs npm)"; exit 1; }
+[ -f "$source_dir/node_modules/@xterm/xterm/lib/xterm.mjs" ] && [ -x "$source_dir/node_modules/.bin/esbuild" ] ||
+    { echo "xterm.js or esbuild is missing: npm ci in $source_dir (apt-get install nodejs npm)"; exit 1; }
 cd "$source_dir" || exit 1
 rm -rf "$page_dir"
 cmake --preset web -B "$build_dir" -DENTREVERS_PAGE_DIR="$page_dir" >/dev/null &&
@@ -15,8 +15,8 @@ cmake --preset web -B "$build_dir" -DENTREVERS_PAGE_DIR="$page_dir" >/dev/null &
 . "$source_dir/tests/support/expect.sh"
 files=$(cd "$page_dir" && LC_ALL=C ls | tr '\n' ' ')
 expect "the folder holds the page, its script and style, the program, xterm.js and the licences, and nothing else ($files)" \
-    "[ '$files' = 'LICENSE.txt THIRD-PARTY-NOTICES.txt entrevers.js entrevers.wasm index.html narration.js page.css page.js xterm.css xterm.js ' ]"
-expect "the program is WebAssembly" "head -c 4 '$page_dir/entrevers.wasm' | od -An -c | grep -q 'a   s   m'"
+    "[ '$files' = 'LICENSE.txt THIRD-PARTY-NOTICES.txt entrevers.js index.html narration.js page.css page.js xterm.css xterm.js ' ]"
+expect "the program's script holds its WebAssembly, in base64" "grep -q \"^wasm: 'AGFzbQ\" '$page_dir/entrevers.js'"
 expect "the page is in French, with a title and a description" \
     "grep -q '<html lang=\"fr\">' '$page_dir/index.html' && grep -q '<title>.' '$page_dir/index.html' &&
      grep -q '<meta name=\"description\" content=\"[^\"]\{50,\}\">' '$page_dir/index.html'"

@@ -53,7 +53,12 @@ async function importPuppeteer() {
     }
 }
 
-export async function launchChromium(extraArguments = []) {
+// Puppeteer turns off the throttling of hidden tabs that every visitor's Chromium
+// has; `{ throttled: true }` keeps it on.
+const throttlingSwitches = ['--disable-background-timer-throttling', '--disable-backgrounding-occluded-windows',
+    '--disable-renderer-backgrounding'];
+
+export async function launchChromium(extraArguments = [], { throttled = false } = {}) {
     const puppeteer = await importPuppeteer();
     const executablePath = findOnPath('chromium');
     if (!executablePath) fail('chromium is missing: apt-get install chromium');
@@ -61,7 +66,8 @@ export async function launchChromium(extraArguments = []) {
     const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
         '--disable-component-update', '--disable-sync', '--font-render-hinting=none'];
     if (process.getuid?.() === 0) args.push('--no-sandbox');
-    return puppeteer.launch({ executablePath, headless: true, args: [...args, ...extraArguments] });
+    return puppeteer.launch({ executablePath, headless: true, args: [...args, ...extraArguments],
+        ignoreDefaultArgs: throttled ? throttlingSwitches : [] });
 }
 
 // Debian's Firefox ESR over WebDriver BiDi, with a fresh profile of puppeteer's making.

@@ -1,10 +1,13 @@
 // One way to drive the page in each browser engine: Chromium and Firefox through
 // puppeteer-core, WebKit through WebDriver. Each resolves to
 // { goto(url), evaluate(fn, arg), waitUntil(fn, milliseconds), screenshot(path), refused,
-//   accessibilityTree(), close() },
+//   accessibilityTree(), hide(), reveal(), errors, close() },
 // where `refused` lists the requests to another origin that were refused, and
 // accessibilityTree() resolves to the nodes of Accessibility.getFullAXTree
-// (both Chromium only; null elsewhere).
+// (both Chromium only; null elsewhere); hide() puts another tab in front of the
+// page, as a visitor who looks away does, and reveal() brings the page back;
+// `errors` lists the page's errors as the driver saw them (Chromium and
+// Firefox; null in WebKit, whose pages keep their own in window.pageErrors).
 import { writeFileSync } from 'node:fs';
 import { launchChromium, launchFirefox } from './browser.mjs';
 import { launchWebKit } from './webkit.mjs';
@@ -19,7 +22,9 @@ export async function refuseOtherOrigins(page, origin) {
     const refused = [];
     await page.setRequestInterception(true);
     page.on('request', (request) => {
-        if (new URL(request.url()).origin === origin || request.url().startsWith('data:')) {
+        const url = new URL(request.url());
+        const own = origin.startsWith('file:') ? url.protocol === 'file:' : url.origin === origin;
+        if (own || ['data:', 'blob:'].includes(url.protocol)) {
             request.continue();
         } else {
             refused.push(request.url());
@@ -38,9 +43,21 @@ async function puppeteerEngine(browser, origin, chromium) {
         const client = await page.createCDPSession();
         return (await client.send('Accessibility.getFullAXTree')).nodes;
     } : null;
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    page.on('console', (message) => {
+        if (message.type() === 'error') errors.push(message.text());
+    });
+    let other = null;
     return {
         refused,
         accessibilityTree,
+        errors,
+        async hide() {
+            other ??= await browser.newPage();
+            await other.bringToFront();
+        },
+        reveal: () => page.bringToFront(),
         goto: (url) => page.goto(url, { waitUntil: 'load' }),
         evaluate: (fn, arg) => page.evaluate(fn, arg),
         waitUntil: (fn, milliseconds) => page.waitForFunction(fn, { timeout: milliseconds, polling: 500 }),
@@ -49,14 +66,19 @@ async function puppeteerEngine(browser, origin, chromium) {
     };
 }
 
-// `origin` is the page's own: in Chromium every request elsewhere is refused.
-export async function openEngine(name, origin) {
-    if (name === 'chromium') return puppeteerEngine(await launchChromium(), origin, true);
+// `origin` is the page's own (a file: URL's for a page opened from disk): in
+// Chromium every request elsewhere is refused.
+// Chromium throttles hidden tabs as a visitor's does when `throttled`.
+export async function openEngine(name, origin, { throttled = false } = {}) {
+    if (name === 'chromium') return puppeteerEngine(await launchChromium([], { throttled }), origin, true);
     if (name === 'firefox') return puppeteerEngine(await launchFirefox(), origin, false);
     const webkit = await launchWebKit();
     return {
         refused: null,
         accessibilityTree: null,
+        errors: null,
+        hide: () => Promise.reject(new Error('no other tab in MiniBrowser')),
+        reveal: () => Promise.resolve(),
         goto: (url) => webkit.goto(url),
         evaluate: (fn, arg) => webkit.evaluate(fn, arg),
         waitUntil: (fn, milliseconds) => webkit.waitUntil(fn, milliseconds),

@@ -9,7 +9,6 @@ const types = {
     '.js': 'text/javascript; charset=utf-8',
     '.css': 'text/css; charset=utf-8',
     '.txt': 'text/plain; charset=utf-8',
-    '.wasm': 'application/wasm',
 };
 
 // Kept at the top of the page's <head>, so that a browser without a log API

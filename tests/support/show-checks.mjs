@@ -34,6 +34,29 @@ export function expectedStream(expected) {
     return expected.writes.map((write) => bytesToText(write.bytes)).join('');
 }
 
+// The text of the screen's lines once the expected writes up to `moment`
+// (milliseconds after main was called) have reached a terminal, trailing blanks
+// left out: a carriage return goes back to the line's start, a line feed to the
+// next line's, and style sequences are no text.
+export function expectedLinesAt(expected, moment) {
+    const lines = [[]];
+    let column = 0;
+    const text = Buffer.from(expected.writes.filter((write) => write.at <= moment).flatMap((write) => write.bytes))
+        .toString('utf8').replace(/\x1b\[[0-9;]*m/g, '');
+    for (const character of text) {
+        if (character === '\r') {
+            column = 0;
+        } else if (character === '\n') {
+            lines.push([]);
+            column = 0;
+        } else {
+            lines[lines.length - 1][column] = character;
+            column += 1;
+        }
+    }
+    return lines.map((line) => Array.from(line, (character) => character ?? ' ').join('').trimEnd());
+}
+
 // In the page: every resource it fetched that is not its own, nor data: or blob:.
 export function readForeignResourcesInPage() {
     return performance.getEntriesByType('resource').map((entry) => entry.name)
