@@ -63,6 +63,7 @@ set(page_files
     ${PROJECT_SOURCE_DIR}/web/page.css
     ${PROJECT_SOURCE_DIR}/web/page.js
     ${PROJECT_SOURCE_DIR}/web/narration.js
+    ${PROJECT_SOURCE_DIR}/web/fit.js
     ${xterm_dir}/css/xterm.css
     ${PROJECT_BINARY_DIR}/LICENSE.txt
     ${PROJECT_BINARY_DIR}/THIRD-PARTY-NOTICES.txt)

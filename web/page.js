@@ -18,10 +18,6 @@ const show = {
 };
 window.show = show;
 
-// The desktop's size, rows 18 px high; narrower screens get a smaller font.
-const largestFontSize = 15;
-const smallestFontSize = 4;
-
 function say(text) {
     document.getElementById('status').textContent = text;
 }
@@ -62,26 +58,6 @@ function loadScript(file, loaded) {
     });
 }
 
-// The 80 columns in the width there is, never larger than on a desktop.
-function fitTerminal(terminal) {
-    const frame = document.getElementById('terminal');
-    const screen = frame.querySelector('.xterm-screen');
-    const frameStyle = getComputedStyle(frame);
-    const parentStyle = getComputedStyle(frame.parentElement);
-    const available = frame.parentElement.clientWidth
-        - parseFloat(parentStyle.paddingLeft) - parseFloat(parentStyle.paddingRight)
-        - parseFloat(frameStyle.paddingLeft) - parseFloat(frameStyle.paddingRight);
-    const width = () => screen.getBoundingClientRect().width;
-    let size = terminal.options.fontSize;
-    size = Math.max(smallestFontSize, Math.min(largestFontSize, (size * available) / width()));
-    terminal.options.fontSize = size;
-    // Cell widths are rounded to device pixels, so the estimate may be a little wide.
-    while (width() > available && size > smallestFontSize) {
-        size = Math.max(smallestFontSize, size - 0.25);
-        terminal.options.fontSize = size;
-    }
-}
-
 function openTerminal() {
     // A usual dark terminal's colours, each readable on its background (WCAG AA,
     // 4.5:1 and more); bold ones drawn brighter, in the same hues.
@@ -90,6 +66,7 @@ function openTerminal() {
         rows: 24,
         convertEol: true, // a line feed starts a new line, as a terminal driver makes it
         cursorBlink: false,
+        cursorInactiveStyle: 'block', // the page never has the terminal's focus: show where it would type
         disableStdin: true,
         fontFamily: "'DejaVu Sans Mono', 'Liberation Mono', monospace",
         fontSize: largestFontSize,
@@ -115,8 +92,7 @@ function openTerminal() {
         },
     });
     terminal.open(document.getElementById('terminal'));
-    fitTerminal(terminal);
-    window.addEventListener('resize', () => fitTerminal(terminal));
+    keepFitted(terminal);
     return terminal;
 }
 
@@ -174,6 +150,10 @@ async function play() {
     await loadScript('entrevers.js', () => typeof entreversProgram === 'object');
     show.program?.terminate();
     show.terminal.reset();
+    // xterm.js draws no cursor until its terminal has had the keyboard's focus,
+    // which the page never gives it, or has switched screens: this switch to the
+    // screen it is on changes nothing else, and the cursor shows from the start.
+    show.terminal.write('\x1b[?47l');
     show.narrator.reset();
     show.handOvers = [];
     show.ended = false;
@@ -184,8 +164,10 @@ async function play() {
         show.handOvers.push({ at: performance.now() - show.startedAt, bytes });
         show.terminal.write(bytes);
         show.narrator.write(bytes);
+        if (show.handOvers.length === 1) say('');
     }, (startedAt) => {
         show.startedAt = startedAt;
+        say("Le spectacle a commencé : dix secondes de silence d'abord.");
     });
     show.endedAt = performance.now() - show.startedAt;
     show.ended = true;

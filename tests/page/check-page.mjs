@@ -6,8 +6,13 @@
 //                 xterm.js, a screenshot of it, and playing it again; every request to another
 //                 origin is refused and counted
 //   screen:NAME   in real time, on a phone in portrait or landscape or on a desktop (NAME is
-//                 one of the viewports below): the page fits the screen's width, axe-core finds
-//                 nothing mid-bar and at the end, and the colours are the show's, readable
+//                 one of the viewports below): at 5 s the cursor and the status line show that
+//                 the show has begun; at the end the whole terminal is in view, its text as large
+//                 as the fit makes it, its screen the final one, turned or resized too; axe-core
+//                 finds nothing mid-bar and at the end, and the colours are the show's, readable
+//   full-screen:chromium
+//                 at 1920×1080: the button, pressed from the keyboard, puts the terminal in full
+//                 screen, which it fills, and the end shows there
 //   fallback      without JavaScript, and without WebAssembly: a plain message
 //   failed-load   the program's files withheld: a plain message, then a working second try
 //   real:ENGINE   one run in real time in chromium, firefox or webkit: the stream with nothing
@@ -37,21 +42,30 @@ import {
     expectedLinesAt, loadExpected, readForeignResourcesInPage, readScreenInPage, readShowInPage,
 } from '../support/show-checks.mjs';
 
+// The screens the page is checked on, each with the smallest font size that
+// fitting the terminal to it gives, less a little for rounding (font sizes in px).
 const viewports = {
-    phone: { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
-    landscape: { width: 740, height: 360, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
-    desktop: { width: 1366, height: 768 },
+    'small-phone': { width: 320, height: 568, deviceScaleFactor: 2, isMobile: true, hasTouch: true, font: 8.2 },
+    phone: { width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true, font: 9.3 },
+    'tall-phone': { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true, font: 10.2 },
+    landscape: { width: 740, height: 360, deviceScaleFactor: 2, isMobile: true, hasTouch: true, font: 13.1 },
+    'wide-landscape': { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, font: 14.2 },
+    desktop: { width: 1366, height: 768, font: 15 },
 };
+// In full screen, on a 1920×1080 screen. Headless Firefox refuses full screen to
+// pages, whose documents never have the focus there, so only Chromium is asked.
+const fullScreens = { chromium: { width: 1920, height: 1080, font: 40 } };
 
 const [check, pageFolder, expectedProgram, artefacts] = process.argv.slice(2);
 const [checkName, checkArgument] = (check ?? '').split(':');
 const known = ['exact', 'fallback', 'failed-load'].includes(check)
     || (checkName === 'screen' && checkArgument in viewports)
+    || (checkName === 'full-screen' && checkArgument in fullScreens)
     || (['real', 'listener'].includes(checkName) && engineNames.includes(checkArgument))
     || (['away', 'away-to-end', 'disk'].includes(checkName) && ['chromium', 'firefox'].includes(checkArgument));
 if (!known || !pageFolder || !expectedProgram || !artefacts) {
-    fail('usage: check-page.mjs exact|fallback|failed-load|screen:phone|screen:landscape|screen:desktop|'
-        + 'real:ENGINE|listener:ENGINE|away:ENGINE|away-to-end:ENGINE|disk:ENGINE '
+    fail(`usage: check-page.mjs exact|fallback|failed-load|screen:${Object.keys(viewports).join('|screen:')}|`
+        + 'full-screen:chromium|real:ENGINE|listener:ENGINE|away:ENGINE|away-to-end:ENGINE|disk:ENGINE '
         + 'PAGE_FOLDER EXPECTED_SHOW_PROGRAM ARTEFACT_FOLDER');
 }
 const expected = loadExpected(expectedProgram);
@@ -208,6 +222,7 @@ function contrast(first, second) {
 
 // In the page: where the terminal, its rows and the bar's "98%" are, and how wide the page is laid out.
 function readLayout() {
+    document.getElementById('terminal').scrollIntoView({ block: 'center' });
     const rows = [...document.querySelectorAll('#terminal .xterm-rows > div')];
     const screenBox = document.querySelector('#terminal .xterm-screen').getBoundingClientRect();
     const frameBox = document.getElementById('terminal').getBoundingClientRect();
@@ -220,7 +235,6 @@ function readLayout() {
             const range = document.createRange();
             range.setStart(node, at);
             range.setEnd(node, at + 3);
-            barRow.scrollIntoView({ block: 'center' });
             const box = range.getBoundingClientRect();
             percentBox = { left: box.left, right: box.right, top: box.top, bottom: box.bottom };
         }
@@ -233,9 +247,11 @@ function readLayout() {
         innerHeight: window.innerHeight,
         scrollWidth: document.documentElement.scrollWidth,
         scrolledSideways,
-        frame: { left: frameBox.left, right: frameBox.right },
+        frame: { left: frameBox.left, right: frameBox.right, top: frameBox.top, bottom: frameBox.bottom },
         screen: { left: screenBox.left, right: screenBox.right },
         rowCount: rows.length,
+        columns: show.terminal.cols,
+        fontSize: show.terminal.options.fontSize,
         rowHeight: rows[0].getBoundingClientRect().height,
         percentBox,
     };
@@ -262,23 +278,61 @@ function readRowStyles() {
     };
 }
 
-// The page as wide as the screen, with the terminal, its 80 columns and the bar's 98% inside it.
-async function expectFits(page, viewport) {
+// Scrolled into view, the whole terminal inside the screen, the page as wide as
+// the screen, the bar's 98% in view, and text at least `font` px large.
+async function expectFits(page, viewport, font) {
     const where = `at ${viewport.width}×${viewport.height}`;
     const layout = await page.evaluate(readLayout);
     expect(layout.innerWidth === viewport.width && layout.scrollWidth <= viewport.width,
         `${where}, the page is laid out as wide as the screen (${layout.innerWidth} px, content ${layout.scrollWidth} px)`);
     expect(layout.scrolledSideways === 0, `${where}, nothing scrolls sideways (${layout.scrolledSideways} px)`);
-    expect(layout.frame.left >= 0 && layout.frame.right <= viewport.width,
-        `${where}, the terminal is inside the screen (${layout.frame.left.toFixed(1)} to ${layout.frame.right.toFixed(1)} px)`);
+    const { frame } = layout;
+    expect(frame.left >= 0 && frame.right <= viewport.width && frame.top >= 0 && frame.bottom <= layout.innerHeight,
+        `${where}, scrolled into view, the whole terminal is inside the screen (${frame.left.toFixed(1)} to `
+        + `${frame.right.toFixed(1)} px across, ${frame.top.toFixed(1)} to ${frame.bottom.toFixed(1)} px down)`);
     expect(layout.screen.left >= 0 && layout.screen.right <= viewport.width,
-        `${where}, all 80 columns are inside the screen (${layout.screen.left.toFixed(1)} to ${layout.screen.right.toFixed(1)} px)`);
+        `${where}, all ${layout.columns} columns are inside the screen (${layout.screen.left.toFixed(1)} to ${layout.screen.right.toFixed(1)} px)`);
     const percent = layout.percentBox;
     expect(percent !== null && percent.left >= 0 && percent.right <= viewport.width && percent.top >= 0
         && percent.bottom <= layout.innerHeight,
         `${where}, the bar's 98% is on screen (${percent ? `${percent.left.toFixed(1)} to ${percent.right.toFixed(1)} px` : 'not found'})`);
-    expect(layout.rowCount === 24, `${where}, the terminal has 24 rows (${layout.rowCount})`);
+    expect(layout.rowCount >= 21 && layout.rowCount <= 24 && layout.columns >= 58 && layout.columns <= 80,
+        `${where}, the terminal has 58 to 80 columns and 21 to 24 rows (${layout.columns}×${layout.rowCount})`);
+    expect(layout.fontSize >= font, `${where}, the text is ${layout.fontSize.toFixed(2)} px, at least ${font} px`);
     return layout;
+}
+
+// In the page: whether the terminal shows its cursor at the top left, and what the status line says.
+function readSignOfLife() {
+    const cursor = document.querySelector('#terminal .xterm-cursor');
+    const firstRow = document.querySelector('#terminal .xterm-rows > div');
+    const box = cursor?.getBoundingClientRect();
+    const rowBox = firstRow.getBoundingClientRect();
+    return {
+        cursorDrawn: Boolean(box && box.width > 0 && box.height > 0 && Math.abs(box.top - rowBox.top) < 1
+            && Math.abs(box.left - rowBox.left) < 1),
+        cursorAt: [show.terminal.buffer.active.cursorX, show.terminal.buffer.active.cursorY],
+        status: document.getElementById('status').textContent,
+        statusLive: document.getElementById('status').getAttribute('aria-live'),
+    };
+}
+
+// At 5 s, in the silence: the cursor at the top left, and the status line says the show has begun.
+async function expectSignOfLife(page, where) {
+    await page.evaluate(waitUntilMoment, 5000);
+    const life = await page.evaluate(readSignOfLife);
+    expect(life.cursorDrawn && life.cursorAt.join() === '0,0',
+        `${where}, at 5 s the cursor is drawn at the top left (${life.cursorDrawn ? 'drawn' : 'not drawn'} at ${life.cursorAt})`);
+    expect(/commencé/.test(life.status) && /silence/.test(life.status) && life.statusLive === 'polite',
+        `${where}, at 5 s a live status line says that the show has begun, in silence: ${JSON.stringify(life.status)}`);
+}
+
+function axeSource() {
+    try {
+        return createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+    } catch {
+        return fail('axe-core is missing: npm ci');
+    }
 }
 
 async function runAxe(page, when) {
@@ -289,28 +343,26 @@ async function runAxe(page, when) {
 
 async function checkScreen(name) {
     const viewport = viewports[name];
-    let axePath;
-    try {
-        axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
-    } catch {
-        fail('axe-core is missing: npm ci');
-    }
+    const where = `at ${viewport.width}×${viewport.height}`;
+    const axePath = axeSource();
     await withPage({ viewport }, async (page, { origin }) => {
         await page.goto(`${origin}/`, { waitUntil: 'load' });
         await page.addScriptTag({ path: axePath });
         await page.waitForFunction(() => window.show?.startedAt > 0, { timeout: 20000 });
+        await expectSignOfLife(page, where);
+        await page.evaluate(waitUntilMoment, 11000);
+        const status = await page.$eval('#status', (element) => element.textContent);
+        expect(status === '', `${where}, once the first letters have come the status line is empty (${JSON.stringify(status)})`);
 
         const frames = expected.writes.filter((write) => bytesToText(write.bytes).includes(`${framePrefix}[`));
         await page.evaluate(waitUntilMoment, frames[50].at + 40);
         await runAxe(page, 'while the bar climbs');
         await page.waitForFunction(() => show.ended, { timeout: expected.totalMillis + 30000, polling: 500 });
         await runAxe(page, 'at the final screen');
-
-        const layout = await expectFits(page, viewport);
-        const where = `at ${viewport.width}×${viewport.height}`;
-        if (!viewport.isMobile) {
-            expect(layout.rowHeight >= 17, `${where}, rows are as high as on a desktop today (${layout.rowHeight} px)`);
-        }
+        expectFinalScreen(expected, await page.evaluate(readScreenInPage));
+        const layout = await expectFits(page, viewport, viewport.font);
+        console.log(`${where}: ${layout.columns}×${layout.rowCount} cells, text ${layout.fontSize.toFixed(2)} px, `
+            + `rows ${layout.rowHeight.toFixed(1)} px high`);
 
         // The colours as the browser draws them: the show's hues, each readable on the terminal.
         const styles = await page.evaluate(readRowStyles);
@@ -327,15 +379,88 @@ async function checkScreen(name) {
                 + (wrongHue.length + wrongWeight.length > 0 ? ` (not: ${JSON.stringify([...wrongHue, ...wrongWeight][0])})` : ''));
         });
         const shot = join(artefacts, `page-${name}.png`);
-        await page.screenshot({ path: shot, fullPage: true });
-        console.log(`the page at ${viewport.width}×${viewport.height} is in ${shot}`);
+        await page.screenshot({ path: shot });
+        console.log(`the page ${where}, scrolled to the terminal, is in ${shot}`);
 
-        // Turned, or its window resized, it fits again.
+        // Turned, or its window resized, it fits again, and still shows the final screen.
         const turned = { ...viewport, width: viewport.height, height: viewport.width };
         await page.setViewport(turned);
-        await pause(100);
-        await expectFits(page, turned);
+        await pause(300);
+        await expectFits(page, turned, 0);
+        expectFinalScreen(expected, await page.evaluate(readScreenInPage));
     });
+}
+
+// The page in full screen, from its button, on a screen of `fullScreens[engineName]`'s size.
+async function checkFullScreen(engineName) {
+    const screen = fullScreens[engineName];
+    const where = `in full screen at ${screen.width}×${screen.height}`;
+    const browser = await launchChromium([`--screen-info={${screen.width}x${screen.height}}`,
+        `--window-size=${screen.width},${screen.height}`], { defaultViewport: null });
+    const server = await serveFolder(resolve(pageFolder), { recordErrors: true });
+    try {
+        const page = (await browser.pages())[0] ?? await browser.newPage();
+        await page.goto(`${server.origin}/`, { waitUntil: 'load' });
+        await page.addScriptTag({ path: axeSource() });
+        await page.waitForFunction(() => window.show?.startedAt > 0, { timeout: 20000 });
+        const button = await page.$('#full-screen:not([hidden])');
+        if (!expect(button !== null, 'the page offers full screen')) return;
+        const name = await page.$eval('#full-screen', (element) => element.textContent);
+        expect(name === 'Plein écran', `its button says "Plein écran" (${JSON.stringify(name)})`);
+        // From the keyboard: the button takes the focus, and Enter presses it.
+        await page.focus('#full-screen');
+        await page.keyboard.press('Enter');
+        await page.waitForFunction(() => document.fullscreenElement?.id === 'stage', { timeout: 10000 })
+            .catch(() => {});
+        await pause(500);
+        const filled = await page.evaluate(() => {
+            const box = document.getElementById('terminal').getBoundingClientRect();
+            return { inFullScreen: document.fullscreenElement?.id, width: box.width, height: box.height,
+                screenWidth: window.innerWidth, screenHeight: window.innerHeight };
+        });
+        expect(filled.inFullScreen === 'stage', `the keyboard puts the stage in full screen (${filled.inFullScreen})`);
+        const share = Math.max(filled.width / filled.screenWidth, filled.height / filled.screenHeight);
+        expect(share >= 0.8, `${where}, the terminal fills ${Math.round(share * 100)} % of the screen's width or height `
+            + `(${filled.width.toFixed(0)}×${filled.height.toFixed(0)} of ${filled.screenWidth}×${filled.screenHeight})`);
+        await expectSignOfLife(page, where);
+
+        await page.waitForFunction(() => show.ended, { timeout: expected.totalMillis + 30000, polling: 500 });
+        await runAxe(page, `${where}, at the final screen`);
+        expectFinalScreen(expected, await page.evaluate(readScreenInPage));
+        const layout = await expectFits(page, { width: filled.screenWidth, height: filled.screenHeight }, screen.font);
+        console.log(`${where}: ${layout.columns}×${layout.rowCount} cells, text ${layout.fontSize.toFixed(2)} px`);
+        const ending = await page.evaluate(() => {
+            const inView = (element) => {
+                const box = element.getBoundingClientRect();
+                return !element.hidden && box.width > 0 && box.top >= 0 && box.bottom <= window.innerHeight;
+            };
+            return { status: document.getElementById('status').textContent,
+                statusInView: inView(document.getElementById('status')),
+                replayInView: inView(document.getElementById('replay')),
+                stillFullScreen: document.fullscreenElement?.id };
+        });
+        expect(ending.stillFullScreen === 'stage' && ending.statusInView && /terminé/.test(ending.status)
+            && ending.replayInView, `${where}, at the end the screen says that the show is over and offers to `
+            + `play it again (${JSON.stringify(ending.status)})`);
+        const shot = join(artefacts, `page-full-screen-${engineName}.png`);
+        await page.screenshot({ path: shot });
+        console.log(`the page ${where} is in ${shot}`);
+
+        // Leaving it (Escape, which headless Chromium does not pass to its full screen,
+        // or the button), the terminal fits the page again.
+        await page.click('#full-screen');
+        await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 }).catch(() => {});
+        await pause(300);
+        const left = await page.evaluate(() => ({ element: document.fullscreenElement?.id ?? null,
+            font: show.terminal.options.fontSize, button: document.getElementById('full-screen').textContent }));
+        expect(left.element === null && left.font <= 15 && left.button === 'Plein écran',
+            `the button leaves full screen, and the text is back to at most 15 px (${left.font.toFixed(2)} px)`);
+        const errors = await page.evaluate(() => window.pageErrors);
+        expect(errors.length === 0, `no error in the page (${errors.join('; ') || 'none'})`);
+    } finally {
+        await browser.close();
+        await server.close();
+    }
 }
 
 // The program's files withheld one at a time, as a host that misses one leaves them.
@@ -356,7 +481,8 @@ async function checkFailedLoad() {
             await page.click('#replay');
             await page.waitForFunction(() => show.startedAt > 0, { timeout: 20000 });
             const status = await page.$eval('#status', (element) => element.textContent);
-            expect(status === '', 'once the file is back, trying again starts the show');
+            expect(/commencé/.test(status) && !status.includes(file),
+                `once the file is back, trying again starts the show: ${JSON.stringify(status)}`);
             await page.waitForFunction(() => show.handOvers.length > 0, { timeout: 30000, polling: 200 });
             const record = await page.evaluate(readShowInPage);
             expect(bytesToText(record.handOvers[0].bytes) === bytesToText(expected.writes[0].bytes),
@@ -564,6 +690,7 @@ if (check === 'exact') await checkExactShow();
 else if (check === 'fallback') await checkFallbacks();
 else if (check === 'failed-load') await checkFailedLoad();
 else if (checkName === 'screen') await checkScreen(checkArgument);
+else if (checkName === 'full-screen') await checkFullScreen(checkArgument);
 else if (checkName === 'listener') await checkForAListener(checkArgument);
 else if (checkName === 'away') await checkAway(checkArgument, 40000);
 else if (checkName === 'away-to-end') await checkAway(checkArgument, expected.totalMillis + 2000);

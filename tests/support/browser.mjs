@@ -54,11 +54,12 @@ async function importPuppeteer() {
 }
 
 // Puppeteer turns off the throttling of hidden tabs that every visitor's Chromium
-// has; `{ throttled: true }` keeps it on.
+// has; `{ throttled: true }` keeps it on. `{ defaultViewport: null }` lays pages
+// out at the window's size, as a screen in full screen needs.
 const throttlingSwitches = ['--disable-background-timer-throttling', '--disable-backgrounding-occluded-windows',
     '--disable-renderer-backgrounding'];
 
-export async function launchChromium(extraArguments = [], { throttled = false } = {}) {
+export async function launchChromium(extraArguments = [], { throttled = false, defaultViewport } = {}) {
     const puppeteer = await importPuppeteer();
     const executablePath = findOnPath('chromium');
     if (!executablePath) fail('chromium is missing: apt-get install chromium');
@@ -67,7 +68,7 @@ export async function launchChromium(extraArguments = [], { throttled = false } 
         '--disable-component-update', '--disable-sync', '--font-render-hinting=none'];
     if (process.getuid?.() === 0) args.push('--no-sandbox');
     return puppeteer.launch({ executablePath, headless: true, args: [...args, ...extraArguments],
-        ignoreDefaultArgs: throttled ? throttlingSwitches : [] });
+        ignoreDefaultArgs: throttled ? throttlingSwitches : [], defaultViewport });
 }
 
 // Debian's Firefox ESR over WebDriver BiDi, with a fresh profile of puppeteer's making.

@@ -156,13 +156,14 @@ export function expectLine(line, wantedText, bold, colour, where) {
     return ok;
 }
 
-// The 20 lines of the hand-written final screen, the blank rest, and the cursor.
+// The 20 lines of the hand-written final screen, the blank rest, and the cursor;
+// the terminal has 21 to 24 rows, as many as the screen has room for.
 export function expectFinalScreen(expected, screen) {
-    expect(screen.rows === 24, `the terminal has 24 rows (${screen.rows})`);
+    expect(screen.rows >= 21 && screen.rows <= 24, `the terminal has 21 to 24 rows (${screen.rows})`);
     expected.finalScreen.forEach((line, row) => {
         expectLine(screen.lines[row], line.text, line.bold, line.colour, `line ${row + 1}`);
     });
     const restBlank = screen.lines.slice(expected.finalScreen.length).every((line) => line.text === '');
-    expect(restBlank, 'lines 21 to 24 are blank');
+    expect(restBlank, `lines 21 to ${screen.rows} are blank`);
     expect(screen.cursorRow === 20 && screen.cursorColumn === 0, 'the cursor ends at the start of line 21');
 }

@@ -1,0 +1,93 @@
+// The terminal at the size of the screen: the largest that fits the width and
+// the height there is, so that the whole of it is in view at once, and in full
+// screen the whole screen, for a projector, a stream or a shop window.
+'use strict';
+
+// 80×24 where it fits at the desktop's size; on smaller screens only the cells
+// that the show needs, when fewer give larger text: the bar's 57 columns and the
+// cursor behind it, and its 20 lines and the cursor's row.
+const terminalSizes = { columns: 80, rows: 24, fewestColumns: 58, fewestRows: 21 };
+// Outside full screen, never larger than on a desktop, where rows are 18 px high.
+const largestFontSize = 15;
+const smallestFontSize = 4;
+
+function inFullScreen() {
+    return document.fullscreenElement === document.getElementById('stage');
+}
+
+// The room for the terminal's cells, in CSS pixels.
+function roomForCells(frame) {
+    const frameStyle = getComputedStyle(frame);
+    const framePadding = (sides) => sides.reduce((sum, side) => sum + parseFloat(frameStyle[`padding${side}`]), 0);
+    if (inFullScreen()) {
+        const stage = document.getElementById('stage');
+        return {
+            width: stage.clientWidth - framePadding(['Left', 'Right']),
+            height: stage.clientHeight - document.getElementById('controls').offsetHeight
+                - framePadding(['Top', 'Bottom']),
+        };
+    }
+    const parent = frame.parentElement;
+    const parentStyle = getComputedStyle(parent);
+    return {
+        width: parent.clientWidth - parseFloat(parentStyle.paddingLeft) - parseFloat(parentStyle.paddingRight)
+            - framePadding(['Left', 'Right']),
+        // A little air above and below, once the visitor has scrolled to it.
+        height: window.innerHeight - framePadding(['Top', 'Bottom']) - 8,
+    };
+}
+
+// Sizes `terminal` to the room there is: its font, and its columns and rows.
+function fitTerminal(terminal) {
+    const frame = document.getElementById('terminal');
+    const screen = frame.querySelector('.xterm-screen');
+    const room = roomForCells(frame);
+    const drawn = () => screen.getBoundingClientRect();
+    // A cell's size for each pixel of font, measured at the current size.
+    const now = drawn();
+    const cellWidth = now.width / terminal.cols / terminal.options.fontSize;
+    const cellHeight = now.height / terminal.rows / terminal.options.fontSize;
+    const cap = inFullScreen() ? Infinity : largestFontSize;
+    const fontFor = (columns, rows) => Math.min(cap, room.width / (columns * cellWidth),
+        room.height / (rows * cellHeight));
+    let size = fontFor(terminalSizes.columns, terminalSizes.rows);
+    let columns = terminalSizes.columns;
+    let rows = terminalSizes.rows;
+    const largest = fontFor(terminalSizes.fewestColumns, terminalSizes.fewestRows);
+    if (largest > size) {
+        size = largest;
+        const clamp = (value, low, high) => Math.max(low, Math.min(high, Math.floor(value)));
+        columns = clamp(room.width / (size * cellWidth), terminalSizes.fewestColumns, terminalSizes.columns);
+        rows = clamp(room.height / (size * cellHeight), terminalSizes.fewestRows, terminalSizes.rows);
+    }
+    size = Math.max(smallestFontSize, size);
+    terminal.options.fontSize = size;
+    if (columns !== terminal.cols || rows !== terminal.rows) terminal.resize(columns, rows);
+    // Cells are rounded to device pixels, so the estimate may be a little large.
+    while ((drawn().width > room.width || drawn().height > room.height) && size > smallestFontSize) {
+        size = Math.max(smallestFontSize, size - 0.25);
+        terminal.options.fontSize = size;
+    }
+}
+
+// Fits `terminal` now and whenever the screen changes: a resize, a turn, or
+// full screen entered or left. Offers full screen where the browser lets an
+// element have it (not the iPhone's Safari), from a button, which the keyboard
+// reaches too; Escape leaves it, as the browser makes it.
+function keepFitted(terminal) {
+    fitTerminal(terminal);
+    window.addEventListener('resize', () => fitTerminal(terminal));
+    document.addEventListener('fullscreenchange', () => {
+        const button = document.getElementById('full-screen');
+        button.textContent = inFullScreen() ? 'Quitter le plein écran' : 'Plein écran';
+        fitTerminal(terminal);
+    });
+    const stage = document.getElementById('stage');
+    if (!document.fullscreenEnabled || typeof stage.requestFullscreen !== 'function') return;
+    const button = document.getElementById('full-screen');
+    button.hidden = false;
+    button.addEventListener('click', () => {
+        const change = inFullScreen() ? document.exitFullscreen() : stage.requestFullscreen();
+        change.catch((error) => console.warn(`full screen: ${error.message}`));
+    });
+}
