@@ -110,12 +110,15 @@ async function withPage({ viewport = { width: 900, height: 700 }, serverOptions 
     }
 }
 
-// In the page: waits until the hand-over of rank `index` has been parsed by the terminal.
-function waitForHandOverParsed(index) {
+// In the page: once the hand-over of rank `index` has been parsed by the
+// terminal, the screen, read by `reader` (a function's source), and how many
+// hand-overs had come by then.
+function readScreenAfterHandOver(index, reader) {
+    const read = new Function(`return (${reader});`)();
     return new Promise((resolve) => {
         const wait = () => {
             if (show.handOvers.length <= index) setTimeout(wait, 2);
-            else show.terminal.write('', resolve);
+            else show.terminal.write('', () => resolve({ screen: read(), handOversSeen: show.handOvers.length }));
         };
         wait();
     });
@@ -142,9 +145,8 @@ async function checkExactShow() {
         expect(frameWrites.length === 99, `the expected show draws the bar 99 times, 0 % to 98 % (${frameWrites.length})`);
         for (const percent of [0, 1, 2, 57, 98]) {
             const index = expected.writes.indexOf(frameWrites[percent]);
-            await page.evaluate(waitForHandOverParsed, index);
-            const screen = await page.evaluate(readScreenInPage);
-            const handOversSeen = await page.evaluate(() => show.handOvers.length);
+            const { screen, handOversSeen } = await page.evaluate(readScreenAfterHandOver, index,
+                readScreenInPage.toString());
             const visible = expected.frames[percent].slice(framePrefix.length);
             expect(handOversSeen === index + 1, `the ${percent} % frame is read before the next hand-over`);
             expectLine(screen.lines[4], visible, true, 2, `after the ${percent} % frame, line 5`);
@@ -317,10 +319,28 @@ function readSignOfLife() {
     };
 }
 
+// In the page: reads `reader` (a function's source) at `moment` ms after main was
+// called, into window.readings[name], however late the checks come back for it.
+function readAt(name, moment, reader) {
+    window.readings ??= {};
+    const read = new Function(`return (${reader});`)();
+    const wait = () => {
+        const left = moment - (performance.now() - show.startedAt);
+        if (show.startedAt > 0 && left <= 0) window.readings[name] = read();
+        else setTimeout(wait, show.startedAt > 0 ? left : 20);
+    };
+    wait();
+}
+
+// Asks the page, as soon as it has started the show, for a reading at 5 s.
+async function awaitSignOfLife(page) {
+    await page.evaluate(readAt, 'life', 5000, readSignOfLife.toString());
+}
+
 // At 5 s, in the silence: the cursor at the top left, and the status line says the show has begun.
 async function expectSignOfLife(page, where) {
-    await page.evaluate(waitUntilMoment, 5000);
-    const life = await page.evaluate(readSignOfLife);
+    await page.waitForFunction(() => window.readings?.life, { timeout: 30000, polling: 200 });
+    const life = await page.evaluate(() => window.readings.life);
     expect(life.cursorDrawn && life.cursorAt.join() === '0,0',
         `${where}, at 5 s the cursor is drawn at the top left (${life.cursorDrawn ? 'drawn' : 'not drawn'} at ${life.cursorAt})`);
     expect(/commencé/.test(life.status) && /silence/.test(life.status) && life.statusLive === 'polite',
@@ -349,6 +369,7 @@ async function checkScreen(name) {
         await page.goto(`${origin}/`, { waitUntil: 'load' });
         await page.addScriptTag({ path: axePath });
         await page.waitForFunction(() => window.show?.startedAt > 0, { timeout: 20000 });
+        await awaitSignOfLife(page);
         await expectSignOfLife(page, where);
         await page.evaluate(waitUntilMoment, 11000);
         const status = await page.$eval('#status', (element) => element.textContent);
@@ -403,6 +424,8 @@ async function checkFullScreen(engineName) {
         await page.goto(`${server.origin}/`, { waitUntil: 'load' });
         await page.addScriptTag({ path: axeSource() });
         await page.waitForFunction(() => window.show?.startedAt > 0, { timeout: 20000 });
+        // The sign of life is read at 5 s, once in full screen if the keyboard is quick enough.
+        await awaitSignOfLife(page);
         const button = await page.$('#full-screen:not([hidden])');
         if (!expect(button !== null, 'the page offers full screen')) return;
         const name = await page.$eval('#full-screen', (element) => element.textContent);

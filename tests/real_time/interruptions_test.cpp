@@ -24,19 +24,22 @@ void PrintTo(const StopCase& stopCase, std::ostream* out) {
 class StoppedAndContinued : public testing::TestWithParam<StopCase> {};
 
 TEST_P(StoppedAndContinued, ResumesWhereItWasAtItsOwnPace) {
-    constexpr double stoppedFor = 2.0;
+    constexpr double plannedStop = 2.0;
     constexpr double longestPauseThere = 0.1;  // the pause in force may absorb this much of the stop
     const double stopAt = GetParam().stopAtSeconds;
     RunOptions options;
     options.command = {showExecutable()};
-    options.signals = {{stopAt, SIGSTOP}, {stopAt + stoppedFor, SIGCONT}};
+    options.signals = {{stopAt, SIGSTOP}, {stopAt + plannedStop, SIGCONT}};
     const RunResult run = runProgram(options);
 
     timeline::expectCleanExit(run);
     EXPECT_EQ(run.output, expected::stream()) << "every byte once and in order";
-    const double shift = stoppedFor - longestPauseThere;
+    ASSERT_EQ(run.signalSeconds.size(), 2U);
+    // A busy machine may send the signals late: judge the stop that really was.
+    const double stoppedAt = run.signalSeconds[0];
+    const double shift = run.signalSeconds[1] - run.signalSeconds[0] - longestPauseThere;
     timeline::expectPaced(
-        run, timeline::delayedAfter(timeline::dueSeconds(expected::writes()), stopAt, shift), shift);
+        run, timeline::delayedAfter(timeline::dueSeconds(expected::writes()), stoppedAt, shift), shift);
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, StoppedAndContinued, testing::ValuesIn(stopCases),

@@ -183,6 +183,7 @@ RunResult runProgram(const RunOptions& options) {
         while (nextSignal < options.signals.size() &&
                options.signals[nextSignal].atSeconds <= secondsSince(start)) {
             kill(child, options.signals[nextSignal].signal);
+            result.signalSeconds.push_back(secondsSince(start));
             ++nextSignal;
         }
         if (secondsSince(start) >= options.deadlineSeconds) {

@@ -57,6 +57,7 @@ struct RunResult {
     int exitStatus = -1;
     int endingSignal = 0;
     double elapsedSeconds = 0;
+    std::vector<double> signalSeconds;  // when each scheduled signal was sent, which a busy machine delays
     bool killedAtDeadline = false;
 };
 
