@@ -624,6 +624,28 @@ async function checkFromDisk(engineName) {
     } finally {
         await engine.close();
     }
+    if (engineName === 'chromium') await expectAdviceWhereNoWorkerStarts(url);
+}
+
+// A browser that refuses the program's worker to a page opened from disk: the
+// page says, in French, how to play it all the same.
+async function expectAdviceWhereNoWorkerStarts(url) {
+    const browser = await launchChromium();
+    try {
+        const page = await browser.newPage();
+        await page.evaluateOnNewDocument(() => {
+            window.Worker = function refusedWorker() {
+                throw new DOMException('workers are refused here', 'SecurityError');
+            };
+        });
+        await page.goto(url, { waitUntil: 'load' });
+        await page.waitForFunction(() => !document.getElementById('replay').hidden, { timeout: 20000 });
+        const said = await page.$eval('#status', (element) => element.textContent);
+        expect(/serveur web/.test(said) && /http\.server/.test(said) && /localhost/.test(said),
+            `where no worker may start from disk, the page says what to do: ${JSON.stringify(said)}`);
+    } finally {
+        await browser.close();
+    }
 }
 
 // What a listener hears, written out by hand: each line, when its line feed is
