@@ -13,7 +13,8 @@
 //   full-screen:chromium
 //                 at 1920×1080: the button, pressed from the keyboard, puts the terminal in full
 //                 screen, which it fills, and the end shows there
-//   fallback      without JavaScript, and without WebAssembly: a plain message
+//   fallback      without JavaScript, and without WebAssembly: a plain message; without full
+//                 screen: no button for it
 //   failed-load   the program's files withheld: a plain message, then a working second try
 //   real:ENGINE   one run in real time in chromium, firefox or webkit: the stream with nothing
 //                 early and its pauses kept, the final screen, no error in the page
@@ -189,6 +190,17 @@ async function checkExactShow() {
 }
 
 async function checkFallbacks() {
+    // A browser that lets no element go full screen, as the iPhone's Safari: no button.
+    await withPage({}, async (page, { origin }) => {
+        await page.evaluateOnNewDocument(() => {
+            Object.defineProperty(Document.prototype, 'fullscreenEnabled', { get: () => false });
+            delete Element.prototype.requestFullscreen;
+        });
+        await page.goto(`${origin}/`, { waitUntil: 'load' });
+        await page.waitForFunction(() => window.show?.startedAt > 0, { timeout: 20000 });
+        const hidden = await page.$eval('#full-screen', (element) => element.hidden);
+        expect(hidden, 'where no element may go full screen, the page offers no full-screen button');
+    });
     await withPage({}, async (page, { origin }) => {
         await page.evaluateOnNewDocument(() => {
             delete globalThis.WebAssembly;
