@@ -37,7 +37,7 @@ import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { fail, failAfter, hueName, launchChromium } from '../support/browser.mjs';
 import { serveFolder } from '../support/serve.mjs';
-import { engineNames, openEngine, refuseOtherOrigins } from '../support/engines.mjs';
+import { engineNames, openEngine, recordPageErrors, refuseOtherOrigins } from '../support/engines.mjs';
 import {
     bytesToText, colourHues, expect, expectFinalScreen, expectHandOvers, expectLine, expectedStream, finish, framePrefix,
     expectedLinesAt, loadExpected, readForeignResourcesInPage, readScreenInPage, readShowInPage,
@@ -97,11 +97,7 @@ async function withPage({ viewport = { width: 900, height: 700 }, serverOptions 
         const page = await browser.newPage();
         await page.setViewport(viewport);
         const refused = await refuseOtherOrigins(page, server.origin);
-        const errors = [];
-        page.on('pageerror', (error) => errors.push(error.message));
-        page.on('console', (message) => {
-            if (message.type() === 'error') errors.push(message.text());
-        });
+        const errors = recordPageErrors(page);
         await run(page, server, errors);
         expect(refused.length === 0, `nothing is fetched from another origin (${refused.join(' ') || 'none'})`);
         if (!errorsExpected) expect(errors.length === 0, `no error in the page (${errors.join('; ') || 'none'})`);
@@ -532,17 +528,7 @@ async function checkInRealTime(engineName) {
     const engine = await openEngine(engineName, server.origin);
     try {
         await engine.goto(`${server.origin}/`);
-        await engine.waitUntil(() => window.show?.ended === true, expected.totalMillis + 60000)
-            .catch((error) => console.log(`the show did not end in time: ${error.message}`));
-        const record = await engine.evaluate(readShowInPage);
-        const timing = expectHandOvers(expected, record, earliness, lateness,
-            `within ${lateness / 1000} s of its moment`, gapMedianBound);
-        console.log(`${engineName}: first hand-over at ${timing.first.toFixed(1)} ms, end at ${timing.end.toFixed(1)} ms, `
-            + `latest ${timing.worstLate.toFixed(1)} ms, earliest ${timing.worstEarly.toFixed(1)} ms, `
-            + `median gap less its pause ${timing.gaps.median.toFixed(2)} ms`);
-        expectFinalScreen(expected, await engine.evaluate(readScreenInPage));
-        const errors = await engine.evaluate(() => window.pageErrors);
-        expect(Array.isArray(errors) && errors.length === 0, `no error in the page (${errors?.join('; ') || 'none'})`);
+        await expectTheWholeShow(engine, engineName, 'in view');
         const foreign = [...(engine.refused ?? []), ...await engine.evaluate(readForeignResourcesInPage)];
         expect(foreign.length === 0, `nothing is fetched from another origin (${foreign.join(' ') || 'none'})`);
         const shot = join(artefacts, `page-real-time-${engineName}.png`);
@@ -569,18 +555,21 @@ function readLinesOnceDrawn() {
     });
 }
 
-// The whole run in time, its final screen, and no error in the page.
+// The whole run in time, its final screen, and no error in the page, neither as
+// the driver saw them nor as the page's own recorder did (when it is served with one).
 async function expectTheWholeShow(engine, engineName, how) {
     await engine.waitUntil(() => window.show?.ended === true, expected.totalMillis + 60000)
         .catch((error) => console.log(`the show did not end in time: ${error.message}`));
     const record = await engine.evaluate(readShowInPage);
     const timing = expectHandOvers(expected, record, earliness, lateness,
         `within ${lateness / 1000} s of its moment`, gapMedianBound);
-    console.log(`${engineName}, ${how}: first hand-over at ${timing.first.toFixed(1)} ms, last line at `
+    console.log(`${engineName}, ${how}: first hand-over at ${timing.first.toFixed(1)} ms, last letter at `
         + `${record.handOvers.at(-3)?.at.toFixed(1)} ms, end at ${timing.end.toFixed(1)} ms, `
+        + `latest ${timing.worstLate.toFixed(1)} ms, earliest ${timing.worstEarly.toFixed(1)} ms, `
         + `median gap less its pause ${timing.gaps.median.toFixed(2)} ms`);
     expectFinalScreen(expected, await engine.evaluate(readScreenInPage));
-    const errors = engine.errors ?? await engine.evaluate(() => window.pageErrors);
+    const recorded = await engine.evaluate(() => window.pageErrors ?? []);
+    const errors = [...(engine.errors ?? []), ...recorded];
     expect(errors.length === 0, `no error in the page (${errors.join('; ') || 'none'})`);
 }
 

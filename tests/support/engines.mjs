@@ -34,6 +34,16 @@ export async function refuseOtherOrigins(page, origin) {
     return refused;
 }
 
+// Records the errors of a puppeteer page, as they come, in the array it returns.
+export function recordPageErrors(page) {
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    page.on('console', (message) => {
+        if (message.type() === 'error') errors.push(message.text());
+    });
+    return errors;
+}
+
 // In Chromium, its own protocol (CDP) refuses requests to other origins and reads the accessibility tree.
 async function puppeteerEngine(browser, origin, chromium) {
     const page = await browser.newPage();
@@ -43,11 +53,7 @@ async function puppeteerEngine(browser, origin, chromium) {
         const client = await page.createCDPSession();
         return (await client.send('Accessibility.getFullAXTree')).nodes;
     } : null;
-    const errors = [];
-    page.on('pageerror', (error) => errors.push(error.message));
-    page.on('console', (message) => {
-        if (message.type() === 'error') errors.push(message.text());
-    });
+    const errors = recordPageErrors(page);
     let other = null;
     return {
         refused,

@@ -189,7 +189,6 @@ RunResult runProgram(const RunOptions& options) {
         if (secondsSince(start) >= options.deadlineSeconds) {
             // The whole session: a program started under strace or Wine has children of its own.
             kill(-child, SIGKILL);
-            result.killedAtDeadline = true;
             ADD_FAILURE() << commandLine << " was still running " << options.deadlineSeconds
                           << " s after its start, and was killed";
             break;

@@ -58,7 +58,6 @@ struct RunResult {
     int endingSignal = 0;
     double elapsedSeconds = 0;
     std::vector<double> signalSeconds;  // when each scheduled signal was sent, which a busy machine delays
-    bool killedAtDeadline = false;
 };
 
 // Runs the program, first printing its command line, so that every test says what it ran.
