@@ -1,12 +1,10 @@
 // The real program under valgrind's memcheck: no error, nothing leaked.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <string>
 
 #include "expected_show.hpp"
+#include "files.hpp"
 #include "run_program.hpp"
 #include "timeline.hpp"
 #include "tools.hpp"
@@ -15,8 +13,7 @@ namespace {
 
 TEST(Memcheck, FindsNoErrorAndNoLeak) {
     REQUIRE_TOOL(valgrind, "valgrind", "valgrind");
-    char logTemplate[] = "/tmp/entrevers-memcheck-XXXXXX";
-    close(mkstemp(logTemplate));
+    const files::TemporaryFile log("memcheck");
     RunOptions options;
     options.command = {valgrind,
                        "--tool=memcheck",
@@ -24,17 +21,15 @@ TEST(Memcheck, FindsNoErrorAndNoLeak) {
                        "--leak-check=full",
                        "--show-leak-kinds=all",
                        "--errors-for-leak-kinds=all",
-                       std::string("--log-file=") + logTemplate,
+                       "--log-file=" + log.path(),
                        showExecutable()};
     const RunResult run = runProgram(options);
-    std::stringstream log;
-    log << std::ifstream(logTemplate).rdbuf();
-    std::remove(logTemplate);
+    const std::string report = files::readWholeFile(log.path());
 
     timeline::expectCleanExit(run);
     EXPECT_EQ(run.output, expected::stream());
-    EXPECT_NE(log.str().find("ERROR SUMMARY: 0 errors"), std::string::npos) << log.str();
-    EXPECT_NE(log.str().find("All heap blocks were freed"), std::string::npos) << log.str();
+    EXPECT_NE(report.find("ERROR SUMMARY: 0 errors"), std::string::npos) << report;
+    EXPECT_NE(report.find("All heap blocks were freed"), std::string::npos) << report;
 }
 
 }  // namespace

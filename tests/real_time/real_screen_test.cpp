@@ -5,12 +5,12 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "expected_screen.hpp"
+#include "files.hpp"
 #include "run_program.hpp"
 #include "terminal_screen.hpp"
 #include "timeline.hpp"
@@ -45,50 +45,34 @@ struct Tmux {
     }
 };
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) lines.push_back(line);
-    return lines;
-}
-
 std::string withoutTrailingBlanks(std::string text) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
 }
 
-std::string readFile(const std::string& path) {
-    std::stringstream contents;
-    contents << std::ifstream(path).rdbuf();
-    return contents.str();
-}
-
 TEST(Tmux, ShowsTheWholeStoryWhenTheShowEnds) {
     REQUIRE_TOOL(program, "tmux", "tmux");
-    char configuration[] = "/tmp/entrevers-tmux-XXXXXX";
-    close(mkstemp(configuration));
-    char exitStatus[] = "/tmp/entrevers-status-XXXXXX";
-    close(mkstemp(exitStatus));
-    std::remove(exitStatus);
-    Tmux tmux{program, "entrevers-test-" + std::to_string(getpid()), configuration};
-    std::ofstream(configuration) << "set -g status off\n";
+    const files::TemporaryFile configuration("tmux");
+    const files::TemporaryFile exitStatus("status");
+    std::remove(exitStatus.path().c_str());  // the shell writes it once the show is over
+    Tmux tmux{program, "entrevers-test-" + std::to_string(getpid()), configuration.path()};
+    std::ofstream(configuration.path()) << "set -g status off\n";
 
     // The shell keeps the pane open, untouched, once the show is over.
-    const std::string command = "'" + showExecutable() + "'; echo $? > " + exitStatus + "; exec sleep 600";
+    const std::string command =
+        "'" + showExecutable() + "'; echo $? > " + exitStatus.path() + "; exec sleep 600";
     std::printf("running %s in tmux\n", command.c_str());
     tmux.run({"new-session", "-d", "-x", "80", "-y", "24", "-s", "show", command});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (readFile(exitStatus).empty() && std::chrono::steady_clock::now() < deadline) {
+    while (files::readWholeFile(exitStatus.path()).empty() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
-    if (readFile(exitStatus).empty())
+    if (files::readWholeFile(exitStatus.path()).empty())
         ADD_FAILURE() << "the show was still running in tmux 120 s after its start";
-    const std::vector<std::string> screen = linesOf(tmux.run({"capture-pane", "-p", "-t", "show"}));
+    const std::vector<std::string> screen = files::splitLines(tmux.run({"capture-pane", "-p", "-t", "show"}));
     const std::string cursor = tmux.run({"display-message", "-p", "-t", "show", "#{cursor_x} #{cursor_y}"});
     tmux.run({"kill-server"});
-    const std::string status = readFile(exitStatus);
-    std::remove(configuration);
-    std::remove(exitStatus);
+    const std::string status = files::readWholeFile(exitStatus.path());
 
     EXPECT_EQ(status, "0\n") << "the show ended with exit status 0";
     const std::vector<expected::ScreenLine>& wanted = expected::finalScreen();

@@ -1,14 +1,11 @@
 // What the real executable asks of the kernel, seen through strace.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "expected_show.hpp"
+#include "files.hpp"
 #include "run_program.hpp"
 #include "timeline.hpp"
 #include "tools.hpp"
@@ -22,18 +19,15 @@ struct Trace {
 
 // Runs the show under strace, tracing `calls`; strings in hex when `inHex`.
 Trace traceShow(const std::string& strace, const std::string& calls, bool inHex) {
-    char traceTemplate[] = "/tmp/entrevers-trace-XXXXXX";
-    close(mkstemp(traceTemplate));
+    const files::TemporaryFile log("trace");
     RunOptions options;
-    options.command = {strace,           "-f", "-qq",         "-s", "4096",       "-e",
-                       "trace=" + calls, "-e", "signal=none", "-o", traceTemplate};
+    options.command = {strace,           "-f", "-qq",         "-s", "4096",    "-e",
+                       "trace=" + calls, "-e", "signal=none", "-o", log.path()};
     if (inHex) options.command.push_back("-xx");
     options.command.push_back(showExecutable());
     Trace trace;
     trace.run = runProgram(options);
-    std::ifstream file(traceTemplate);
-    for (std::string line; std::getline(file, line);) trace.lines.push_back(line);
-    std::remove(traceTemplate);
+    trace.lines = files::splitLines(files::readWholeFile(log.path()));
     return trace;
 }
 
@@ -65,8 +59,7 @@ TEST(SystemCalls, WritesOnceForEveryTypedByteAndEveryFrame) {
         EXPECT_EQ(writes[index], due[index].bytes) << "write " << index;
     }
     EXPECT_EQ(trace.run.output, expected::stream());
-    EXPECT_TRUE(trace.run.exited);
-    EXPECT_EQ(trace.run.exitStatus, 0);
+    timeline::expectCleanExit(trace.run);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Real-time runs of a program on pipes, pseudo-terminals and files.
 #include "run_program.hpp"
 
+#include "files.hpp"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -111,17 +113,6 @@ void redirect(int from, int to) {
     _exit(127);
 }
 
-std::string readWholeFile(const std::string& path) {
-    std::string contents;
-    if (FILE* file = std::fopen(path.c_str(), "rb")) {
-        char buffer[4096];
-        std::size_t count = 0;
-        while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) contents.append(buffer, count);
-        std::fclose(file);
-    }
-    return contents;
-}
-
 }  // namespace
 
 std::string showExecutable() {
@@ -144,16 +135,12 @@ RunResult runProgram(const RunOptions& options) {
     int outputPipe[2] = {-1, -1};
     int errorPipe[2] = {-1, -1};
     check(pipe(outputPipe) == 0 && pipe(errorPipe) == 0, "pipe");
-    char fileTemplate[] = "/tmp/entrevers-output-XXXXXX";
-    const int fileDescriptor = mkstemp(fileTemplate);
-    check(fileDescriptor >= 0, "mkstemp");
-    close(fileDescriptor);
-    const std::string outputFile = fileTemplate;
+    const files::TemporaryFile outputFile("output");
 
     const Clock::time_point start = Clock::now();
     const pid_t child = fork();
     check(child >= 0, "fork");
-    if (child == 0) startChild(options, terminal, outputFile, outputPipe[1], errorPipe[1]);
+    if (child == 0) startChild(options, terminal, outputFile.path(), outputPipe[1], errorPipe[1]);
     close(outputPipe[1]);
     close(errorPipe[1]);
 
@@ -230,7 +217,6 @@ RunResult runProgram(const RunOptions& options) {
     result.exitStatus = result.exited ? WEXITSTATUS(status) : -1;
     result.endingSignal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     if (terminal.controller >= 0) close(terminal.controller);
-    if (options.output == StandardOutput::File) result.output = readWholeFile(outputFile);
-    unlink(outputFile.c_str());
+    if (options.output == StandardOutput::File) result.output = files::readWholeFile(outputFile.path());
     return result;
 }

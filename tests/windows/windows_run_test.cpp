@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "expected_show.hpp"
+#include "files.hpp"
 #include "run_program.hpp"
 #include "timeline.hpp"
 #include "tools.hpp"
@@ -59,8 +59,7 @@ TEST(Wine, PlaysTheScriptWithWindowsLineEndsAtItsPace) {
     REQUIRE_TOOL(wine, "wine", "wine64 wine");
     const RunResult run = playUnderWine(wine, "-all");
 
-    EXPECT_TRUE(run.exited);
-    EXPECT_EQ(run.exitStatus, 0);
+    timeline::expectCleanExit(run);
     std::vector<expected::Write> writes = expected::writes();
     for (expected::Write& write : writes) write.bytes = withCarriageReturns(write.bytes);
     EXPECT_EQ(run.output, withCarriageReturns(expected::stream()));
@@ -71,8 +70,7 @@ TEST(Wine, PlaysTheScriptWithWindowsLineEndsAtItsPace) {
 // the trace holds only the calls the tests look for.
 std::vector<std::string> mainThreadCalls(const std::string& trace) {
     std::vector<std::string> lines;
-    std::istringstream stream(trace);
-    for (std::string line; std::getline(stream, line);) {
+    for (const std::string& line : files::splitLines(trace)) {
         if (line.find(":Call KERNEL32.") != std::string::npos ||
             line.find(":Call winmm.") != std::string::npos) {
             lines.push_back(line);
@@ -121,7 +119,8 @@ TEST(Wine, SetsTheUtf8CodePageThenAsksForA1msTimerAndPacesTheBarWithSleep80) {
     EXPECT_EQ(calls[1], "winmm.timeBeginPeriod(00000001)") << "then a 1 ms timer, before any pause";
     EXPECT_EQ(calls[2], "KERNEL32.Sleep(00002710)") << "then ten seconds of silence";
     EXPECT_EQ(run.output, withCarriageReturns(expected::stream()));
-    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_TRUE(run.exited) << "ended by signal " << run.endingSignal;
+    EXPECT_EQ(run.exitStatus, 0);  // its standard error is the relay trace
 }
 
 }  // namespace
