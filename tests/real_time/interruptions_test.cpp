@@ -12,10 +12,16 @@ namespace {
 struct StopCase {
     const char* name;
     double stopAtSeconds;
+    double pauseThere;  // the pause under way at that moment, in seconds
 };
 
-// 10.75 s falls in "Initialisation", 26 s in the progress bar.
-const StopCase stopCases[] = {{"WhileTyping", 10.75}, {"WhileTheBarClimbs", 26.0}};
+// A stop of 2 s in each kind of pause: in the opening silence, between the letters
+// of "Initialisation" (due at 10.7 and 10.8 s), after the second dot of its
+// ellipsis (due at 12.4 s; the next at 13.4 s), and between two frames of the bar.
+const StopCase stopCases[] = {{"InTheOpeningSilence", 4.0, 10.0},
+                              {"WhileTyping", 10.75, 0.1},
+                              {"DuringADot", 12.9, 1.0},
+                              {"WhileTheBarClimbs", 26.0, 0.08}};
 
 void PrintTo(const StopCase& stopCase, std::ostream* out) {
     *out << stopCase.name;
@@ -25,21 +31,18 @@ class StoppedAndContinued : public testing::TestWithParam<StopCase> {};
 
 TEST_P(StoppedAndContinued, ResumesWhereItWasAtItsOwnPace) {
     constexpr double plannedStop = 2.0;
-    constexpr double longestPauseThere = 0.1;  // the pause in force may absorb this much of the stop
-    const double stopAt = GetParam().stopAtSeconds;
+    const StopCase& stopCase = GetParam();
     RunOptions options;
     options.command = {showExecutable()};
-    options.signals = {{stopAt, SIGSTOP}, {stopAt + plannedStop, SIGCONT}};
+    options.signals = {{stopCase.stopAtSeconds, SIGSTOP}, {stopCase.stopAtSeconds + plannedStop, SIGCONT}};
     const RunResult run = runProgram(options);
 
     timeline::expectCleanExit(run);
     EXPECT_EQ(run.output, expected::stream()) << "every byte once and in order";
     ASSERT_EQ(run.signalSeconds.size(), 2U);
     // A busy machine may send the signals late: judge the stop that really was.
-    const double stoppedAt = run.signalSeconds[0];
-    const double shift = run.signalSeconds[1] - run.signalSeconds[0] - longestPauseThere;
-    timeline::expectPaced(
-        run, timeline::delayedAfter(timeline::dueSeconds(expected::writes()), stoppedAt, shift), shift);
+    timeline::expectPacedAcrossAStop(run, timeline::dueSeconds(expected::writes()), run.signalSeconds[0],
+                                     run.signalSeconds[1], stopCase.pauseThere);
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, StoppedAndContinued, testing::ValuesIn(stopCases),

@@ -38,16 +38,8 @@ inline std::vector<double> dueSeconds(const std::vector<expected::Write>& writes
     return due;
 }
 
-// The same moments for a run held up at `fromSeconds`: every byte due after
-// it is due at least `bySeconds` later.
-inline std::vector<double> delayedAfter(std::vector<double> due, double fromSeconds, double bySeconds) {
-    for (double& moment : due) {
-        if (moment > fromSeconds) moment += bySeconds;
-    }
-    return due;
-}
-
 struct GapErrors {
+    std::size_t count = 0;  // how many gaps there were to judge
     double median = 0;
     double ninetieth = 0;
     double worst = 0;
@@ -65,6 +57,7 @@ inline GapErrors gapErrors(const std::vector<double>& arrivals, const std::vecto
         previousStart = index;
     }
     GapErrors result;
+    result.count = errors.size();
     if (errors.empty()) return result;
     std::sort(errors.begin(), errors.end());
     result.median = errors[errors.size() / 2];
@@ -77,6 +70,7 @@ inline GapErrors gapErrors(const std::vector<double>& arrivals, const std::vecto
 inline void expectGapsKeepTheirPauses(const RunResult& run, const std::vector<double>& due,
                                       double medianBound = gapMedianBound) {
     const GapErrors gaps = gapErrors(run.arrivalSeconds, due);
+    ASSERT_GT(gaps.count, 0U) << "no gap between two writes to judge";
     std::printf("gaps less their pauses: median %.3f ms, 90th percentile %.3f ms, worst %.3f ms\n",
                 gaps.median * 1000, gaps.ninetieth * 1000, gaps.worst * 1000);
     EXPECT_LE(gaps.median, medianBound) << "pauses that run long, each by the median's amount";
@@ -113,6 +107,60 @@ inline void expectPaced(const RunResult& run, const std::vector<double>& due, do
 
 inline void expectPaced(const RunResult& run, const std::vector<expected::Write>& writes) {
     expectPaced(run, dueSeconds(writes));
+}
+
+// A run stopped (SIGSTOP sent at `stoppedAt`) and continued (SIGCONT sent at
+// `continuedAt`), judged by when its bytes arrived, not by the program's lag
+// behind the test's clock. Nothing is written while it is stopped. Let k be the
+// first byte to arrive after the continue: the bytes before it keep their
+// moments. The pause under way when the stop came (the one that ends with byte
+// k) absorbs part of the stop, at most its whole length: from byte k on, every
+// byte is due later by at least the stop less that pause and at most the whole
+// stop. Byte k comes soon after the continue, and the pauses keep their length.
+inline void expectPacedAcrossAStop(const RunResult& run, const std::vector<double>& due, double stoppedAt,
+                                   double continuedAt, double expectedPauseThere) {
+    const std::vector<double>& arrivals = run.arrivalSeconds;
+    ASSERT_EQ(arrivals.size(), due.size());
+    ASSERT_FALSE(due.empty());
+    std::vector<double> readsWhileStopped;
+    for (const double arrival : arrivals) {
+        const bool whileStopped = arrival > stoppedAt && arrival < continuedAt;
+        if (whileStopped && (readsWhileStopped.empty() || readsWhileStopped.back() != arrival)) {
+            readsWhileStopped.push_back(arrival);
+        }
+    }
+    // The read right after the stop may bring what was written just before it took hold.
+    EXPECT_LE(readsWhileStopped.size(), 1U) << "bytes written while the program was stopped";
+
+    const auto firstAfter = std::upper_bound(arrivals.begin(), arrivals.end(), continuedAt);
+    ASSERT_NE(firstAfter, arrivals.end()) << "nothing came after the continue";
+    const auto resumed = static_cast<std::size_t>(firstAfter - arrivals.begin());
+    const double pauseUnderWay = due[resumed] - (resumed > 0 ? due[resumed - 1] : 0.0);
+    std::printf(
+        "stopped at %.3f s for %.3f s, in a pause of %.3f s; byte %zu came %.3f s after the continue\n",
+        stoppedAt, continuedAt - stoppedAt, pauseUnderWay, resumed, arrivals[resumed] - continuedAt);
+    EXPECT_NEAR(pauseUnderWay, expectedPauseThere, 1e-9) << "the stop fell in the pause it was meant for";
+
+    const double stopLength = continuedAt - stoppedAt;
+    const double leastShift = std::max(0.0, stopLength - pauseUnderWay);
+    int early = 0;
+    int late = 0;
+    for (std::size_t index = 0; index < due.size(); ++index) {
+        const bool after = index >= resumed;
+        early += arrivals[index] < due[index] + (after ? leastShift : 0.0) - earliness ? 1 : 0;
+        late += arrivals[index] > due[index] + (after ? stopLength : 0.0) + lateness ? 1 : 0;
+    }
+    EXPECT_EQ(early, 0) << "bytes that came before their pause was over, or caught up after the stop";
+    EXPECT_EQ(late, 0) << "bytes that came far too late";
+    // Without the stop, byte k would have come one pause after the byte before it.
+    const double resumeDue =
+        std::max(continuedAt, resumed > 0 ? arrivals[resumed - 1] + pauseUnderWay : due[resumed]);
+    EXPECT_LE(arrivals[resumed], resumeDue + lateness) << "the show goes on as soon as it is continued";
+    expectGapsKeepTheirPauses(run, due);
+    std::printf("the run took %.3f s, %.3f s beyond its pauses, with a stop of %.3f s\n", run.elapsedSeconds,
+                run.elapsedSeconds - totalSeconds(), stopLength);
+    EXPECT_GE(run.elapsedSeconds, totalSeconds() + leastShift - earliness) << "every pause taken";
+    EXPECT_LE(run.elapsedSeconds, totalSeconds() + stopLength + lateness);
 }
 
 inline void expectCleanExit(const RunResult& run) {
