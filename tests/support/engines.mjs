@@ -1,15 +1,17 @@
 // One way to drive the page in each browser engine: Chromium and Firefox through
 // puppeteer-core, WebKit through WebDriver. Each resolves to
-// { goto(url), evaluate(fn, arg), waitUntil(fn, milliseconds), screenshot(path), refused,
+// { page, goto(url), evaluate(fn, arg), waitUntil(fn, milliseconds), screenshot(path), refused,
 //   accessibilityTree(), hide(), reveal(), errors, close() },
-// where `refused` lists the requests to another origin that were refused, and
-// accessibilityTree() resolves to the nodes of Accessibility.getFullAXTree
-// (both Chromium only; null elsewhere); hide() puts another tab in front of the
-// page, as a visitor who looks away does, and reveal() brings the page back;
-// `errors` lists the page's errors as the driver saw them (Chromium and
-// Firefox; null in WebKit, whose pages keep their own in window.pageErrors).
+// where `page` is the puppeteer page (null in WebKit), `refused` lists the
+// requests to another origin that were refused, and accessibilityTree()
+// resolves to the nodes of Accessibility.getFullAXTree (both Chromium only;
+// null elsewhere); hide() puts another tab in front of the page, as a visitor
+// who looks away does, and reveal() brings the page back; `errors` lists the
+// page's errors as the driver saw them (Chromium and Firefox; null in WebKit,
+// whose pages keep their own in window.pageErrors, as every engine's do).
 import { writeFileSync } from 'node:fs';
 import { launchChromium, launchFirefox } from './browser.mjs';
+import { recordErrorsInPage } from './serve.mjs';
 import { launchWebKit } from './webkit.mjs';
 
 // Waiting is done inside the page: a driver that asks the page again and again
@@ -45,9 +47,11 @@ export function recordPageErrors(page) {
 }
 
 // In Chromium, its own protocol (CDP) refuses requests to other origins and reads the accessibility tree.
-async function puppeteerEngine(browser, origin, chromium) {
-    const page = await browser.newPage();
-    await page.setViewport({ width: 900, height: 700 });
+// `viewport` null lays the page out at the window's size.
+async function puppeteerEngine(browser, origin, chromium, viewport = { width: 900, height: 700 }) {
+    const page = viewport === null ? (await browser.pages())[0] ?? await browser.newPage() : await browser.newPage();
+    if (viewport !== null) await page.setViewport(viewport);
+    await page.evaluateOnNewDocument(recordErrorsInPage);
     const refused = chromium ? await refuseOtherOrigins(page, origin) : null;
     const accessibilityTree = chromium ? async () => {
         const client = await page.createCDPSession();
@@ -56,6 +60,7 @@ async function puppeteerEngine(browser, origin, chromium) {
     const errors = recordPageErrors(page);
     let other = null;
     return {
+        page,
         refused,
         accessibilityTree,
         errors,
@@ -73,13 +78,19 @@ async function puppeteerEngine(browser, origin, chromium) {
 }
 
 // `origin` is the page's own (a file: URL's for a page opened from disk): in
-// Chromium every request elsewhere is refused.
-// Chromium throttles hidden tabs as a visitor's does when `throttled`.
-export async function openEngine(name, origin, { throttled = false } = {}) {
-    if (name === 'chromium') return puppeteerEngine(await launchChromium([], { throttled }), origin, true);
-    if (name === 'firefox') return puppeteerEngine(await launchFirefox(), origin, false);
+// Chromium every request elsewhere is refused. Options: `viewport` (a
+// puppeteer viewport, or null for the window's size), and for Chromium
+// `throttled` (hidden tabs throttled as a visitor's are) and `launchArguments`.
+export async function openEngine(name, origin, { throttled = false, viewport, launchArguments = [] } = {}) {
+    if (name === 'chromium') {
+        const browser = await launchChromium(launchArguments,
+            { throttled, defaultViewport: viewport === null ? null : undefined });
+        return puppeteerEngine(browser, origin, true, viewport);
+    }
+    if (name === 'firefox') return puppeteerEngine(await launchFirefox(), origin, false, viewport);
     const webkit = await launchWebKit();
     return {
+        page: null,
         refused: null,
         accessibilityTree: null,
         errors: null,

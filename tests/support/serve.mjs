@@ -11,19 +11,24 @@ const types = {
     '.txt': 'text/plain; charset=utf-8',
 };
 
-// Kept at the top of the page's <head>, so that a browser without a log API
-// (WebDriver) can still be asked for the page's errors: window.pageErrors.
-const errorRecorder = `<script>
-window.pageErrors = [];
-addEventListener('error', (event) => pageErrors.push(String(event.message)));
-addEventListener('unhandledrejection', (event) => pageErrors.push(String(event.reason)));
-{ const logError = console.error.bind(console);
-  console.error = (...parts) => { pageErrors.push(parts.map(String).join(' ')); logError(...parts); }; }
-</script>`;
+// The page's errors, kept from its first script on in window.pageErrors, so
+// that a browser without a log API (WebDriver) can still be asked for them.
+export function recordErrorsInPage() {
+    if (Array.isArray(window.pageErrors)) return;
+    window.pageErrors = [];
+    addEventListener('error', (event) => window.pageErrors.push(String(event.message)));
+    addEventListener('unhandledrejection', (event) => window.pageErrors.push(String(event.reason)));
+    const logError = console.error.bind(console);
+    console.error = (...parts) => {
+        window.pageErrors.push(parts.map(String).join(' '));
+        logError(...parts);
+    };
+}
+const errorRecorder = `<script>(${recordErrorsInPage})();</script>`;
 
 // Resolves to { origin, withheld, close() }. Options:
 //   gzip            compress what the client accepts gzipped, as web hosts do
-//   recordErrors    add the error recorder above to every HTML page
+//   recordErrors    add the error recorder above at the top of every HTML page's <head>
 // Files whose names are in `withheld` (a Set, which may change while serving) answer 404.
 export function serveFolder(folder, { gzip = false, recordErrors = false } = {}) {
     const withheld = new Set();
@@ -39,7 +44,12 @@ export function serveFolder(folder, { gzip = false, recordErrors = false } = {})
             let body = await readFile(file);
             const type = types[extname(file)] ?? 'application/octet-stream';
             if (recordErrors && type.startsWith('text/html')) {
-                body = Buffer.from(body.toString('utf8').replace('<head>', `<head>\n${errorRecorder}`));
+                const html = body.toString('utf8');
+                const head = /<head\b[^>]*>/i.exec(html);
+                // Without it no error of the page would be seen: say so, rather than serve the page bare.
+                if (!head) throw new Error(`no <head> in ${path} for the error recorder`);
+                const at = head.index + head[0].length;
+                body = Buffer.from(`${html.slice(0, at)}\n${errorRecorder}${html.slice(at)}`);
             }
             const headers = { 'Content-Type': type };
             if (gzip && /\bgzip\b/.test(request.headers['accept-encoding'] ?? '')) {
@@ -49,8 +59,9 @@ export function serveFolder(folder, { gzip = false, recordErrors = false } = {})
             }
             response.writeHead(200, headers);
             response.end(body);
-        } catch {
-            response.writeHead(404).end();
+        } catch (error) {
+            if (error.message.startsWith('no <head>')) console.log(`FAILED: ${error.message}`);
+            response.writeHead(error.message.startsWith('no <head>') ? 500 : 404).end();
         }
     });
     return new Promise((resolve) => {

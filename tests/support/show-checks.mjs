@@ -34,14 +34,13 @@ export function expectedStream(expected) {
     return expected.writes.map((write) => bytesToText(write.bytes)).join('');
 }
 
-// The text of the screen's lines once the expected writes up to `moment`
-// (milliseconds after main was called) have reached a terminal, trailing blanks
-// left out: a carriage return goes back to the line's start, a line feed to the
-// next line's, and style sequences are no text.
-export function expectedLinesAt(expected, moment) {
+// The text of the screen's lines once the first `count` expected writes have
+// reached a terminal, trailing blanks left out: a carriage return goes back to
+// the line's start, a line feed to the next line's, and style sequences are no text.
+export function expectedLinesAfter(expected, count) {
     const lines = [[]];
     let column = 0;
-    const text = Buffer.from(expected.writes.filter((write) => write.at <= moment).flatMap((write) => write.bytes))
+    const text = Buffer.from(expected.writes.slice(0, count).flatMap((write) => write.bytes))
         .toString('utf8').replace(/\x1b\[[0-9;]*m/g, '');
     for (const character of text) {
         if (character === '\r') {
@@ -93,7 +92,7 @@ export function readScreenInPage() {
 }
 
 // The gaps between hand-overs, each less the pause between their writes, in
-// milliseconds: { median, ninetieth, worst }.
+// milliseconds: { count, median, ninetieth, worst }.
 export function gapErrors(expected, record) {
     const errors = [];
     const count = Math.min(expected.writes.length, record.handOvers.length);
@@ -103,7 +102,7 @@ export function gapErrors(expected, record) {
     }
     errors.sort((a, b) => a - b);
     const at = (share) => errors[Math.floor(errors.length * share)] ?? NaN;
-    return { median: at(0.5), ninetieth: at(0.9), worst: errors[errors.length - 1] ?? NaN };
+    return { count: errors.length, median: at(0.5), ninetieth: at(0.9), worst: errors[errors.length - 1] ?? NaN };
 }
 
 // Each hand-over against the expected write of the same rank: its bytes, and
@@ -134,10 +133,10 @@ export function expectHandOvers(expected, record, early, late, how, gapMedian = 
     expect(earlyOnes === 0, `no hand-over before its moment (${earlyOnes} early; earliest ${worstEarly.toFixed(2)} ms)`);
     expect(lateOnes === 0, `every hand-over ${how} (${lateOnes} late; latest ${worstLate.toFixed(2)} ms)`);
     const gaps = gapErrors(expected, record);
-    expect(gaps.median >= -early && gaps.median <= gapMedian,
+    expect(gaps.count > 0 && gaps.median >= -early && gaps.median <= gapMedian,
         `the pauses keep their length: the median gap between hand-overs is its pause and at most `
-        + `${gapMedian} ms more (${gaps.median.toFixed(2)} ms; 90th percentile ${gaps.ninetieth.toFixed(2)} ms, `
-        + `worst ${gaps.worst.toFixed(2)} ms)`);
+        + `${gapMedian} ms more (${gaps.count} gaps: median ${gaps.median.toFixed(2)} ms; 90th percentile `
+        + `${gaps.ninetieth.toFixed(2)} ms, worst ${gaps.worst.toFixed(2)} ms)`);
     const first = record.handOvers[0]?.at ?? -1;
     expect(first >= 10000 - early && first <= 10000 + late, `the first hand-over at 10 s (${first.toFixed(2)} ms)`);
     expect(record.ended && record.exitStatus === 0, `main returned 0 (${record.exitStatus})`);

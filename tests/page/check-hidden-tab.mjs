@@ -1,0 +1,107 @@
+// The show in a tab that the visitor leaves for another one from 2 s on, in real
+// time: it keeps its time there, and shows at once what it has typed when the
+// visitor comes back.
+//   node check-hidden-tab.mjs CHECK PAGE_FOLDER EXPECTED_SHOW_PROGRAM ARTEFACT_FOLDER
+// CHECK is one of:
+//   away:ENGINE         hidden from 2 s to 40 s, in chromium (throttling hidden tabs, as
+//                       visitors' does) or firefox
+//   away-to-end:ENGINE  hidden from 2 s until the show is over
+// The page records when it was hidden and shown, and that its own timers were
+// throttled meanwhile (both engines wake a hidden page's about once a second),
+// so that the check shows its tab was hidden as a visitor's is.
+import { checkArguments, expectTheWholeShow, lateness, waitForStart, withPage } from '../support/page-driver.mjs';
+import { expect, expectedLinesAfter, finish } from '../support/show-checks.mjs';
+
+const context = checkArguments('check-hidden-tab.mjs away:ENGINE|away-to-end:ENGINE',
+    (name, argument) => ['away', 'away-to-end'].includes(name) && ['chromium', 'firefox'].includes(argument));
+const { expected } = context;
+
+const pause = (milliseconds) => new Promise((done) => setTimeout(done, Math.max(0, milliseconds)));
+// Unhidden, this timer ticks ten times as often as a hidden page's are woken.
+const tickEvery = 100;
+
+// In the page: notes every change of its visibility, and every tick of a timer
+// of its own, each with its moment since main was called.
+function recordVisibilityAndTicks(every) {
+    const now = () => performance.now() - show.startedAt;
+    window.visibility = [];
+    window.ticks = [];
+    document.addEventListener('visibilitychange', () => window.visibility.push({ at: now(), state: document.visibilityState }));
+    setInterval(() => window.ticks.push(now()), every);
+}
+
+// In the page: resolves at `moment` ms after main was called.
+function waitUntilMoment(moment) {
+    return new Promise((resolve) => {
+        const wait = () => {
+            const left = moment - (performance.now() - show.startedAt);
+            if (left <= 0) resolve();
+            else setTimeout(wait, Math.min(left, 500));
+        };
+        wait();
+    });
+}
+
+// In the page, once it has drawn a frame: its moment since main was called, how
+// many hand-overs it had by then, and the text of the terminal's lines, trailing
+// blanks left out.
+function readLinesOnceDrawn() {
+    return new Promise((resolve) => {
+        requestAnimationFrame(() => requestAnimationFrame(() => {
+            const buffer = show.terminal.buffer.active;
+            const lines = [];
+            for (let row = 0; row < show.terminal.rows; row += 1) {
+                lines.push(buffer.getLine(buffer.viewportY + row).translateToString(true).trimEnd());
+            }
+            resolve({ at: performance.now() - show.startedAt, handOvers: show.handOvers.length, lines,
+                visibility: window.visibility, ticks: window.ticks });
+        }));
+    });
+}
+
+// A visitor who opens the page, looks at another tab from 2 s on, and comes back
+// at `backAt` ms after main was called.
+async function checkAway(engineName, backAt) {
+    await withPage(context, { engine: engineName, throttled: true }, async (engine) => {
+        await engine.open();
+        await waitForStart(engine);
+        await engine.evaluate(recordVisibilityAndTicks, tickEvery);
+        await engine.evaluate(waitUntilMoment, 2000);
+        await engine.hide();
+        const hiddenAt = performance.now();
+        // Nothing asks the hidden page anything: that would wake it.
+        await pause(backAt - 2000);
+        await engine.reveal();
+        const back = await engine.evaluate(readLinesOnceDrawn);
+        console.log(`hidden for ${((performance.now() - hiddenAt) / 1000).toFixed(1)} s; back at `
+            + `${(back.at / 1000).toFixed(2)} s, ${back.lines.join('').replace(/\s/g, '').length} characters on screen, `
+            + `after ${back.handOvers} hand-overs`);
+
+        // The tab was hidden from 2 s until it came back, and nothing showed it meanwhile.
+        const [hidden, shown] = back.visibility;
+        expect(back.visibility.length === 2 && hidden.state === 'hidden' && hidden.at >= 2000 && hidden.at < 5000
+            && shown.state === 'visible' && shown.at >= backAt - lateness,
+            `the page was hidden from 2 s until it came back (${JSON.stringify(back.visibility)})`);
+        if (hidden && shown) {
+            const ticks = back.ticks.filter((at) => at > hidden.at + 1000 && at < shown.at).length;
+            const unthrottled = (shown.at - hidden.at - 1000) / tickEvery;
+            console.log(`while hidden, the page's own timer ticked ${ticks} times, against ${unthrottled.toFixed(0)} in view`);
+            expect(ticks <= unthrottled / 4, `${engineName} throttled the hidden page's own timers, as it does `
+                + `a visitor's (${ticks} ticks of ${unthrottled.toFixed(0)})`);
+        }
+
+        // On screen at once: every hand-over that had reached the page, and they kept their time while hidden.
+        const shownText = back.lines.join('\n').trimEnd();
+        const handedOver = expectedLinesAfter(expected, back.handOvers).join('\n').trimEnd();
+        if (shownText !== handedOver) console.log(`on screen:\n${shownText}\nhanded over:\n${handedOver}`);
+        expect(shownText === handedOver, `back at ${(back.at / 1000).toFixed(2)} s, the terminal holds all that the `
+            + `${back.handOvers} hand-overs brought (${JSON.stringify(back.lines.filter((line) => line !== '').at(-1))})`);
+        const due = expected.writes.filter((write) => write.at <= back.at - lateness).length;
+        expect(back.handOvers >= due, `by then, every write due ${lateness / 1000} s before had been handed over `
+            + `(${back.handOvers} of ${due})`);
+        await expectTheWholeShow(engine, expected, `hidden from 2 s to ${(back.at / 1000).toFixed(1)} s`);
+    });
+}
+
+await checkAway(context.argument, context.name === 'away' ? 40000 : expected.totalMillis + 2000);
+finish();

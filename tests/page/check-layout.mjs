@@ -1,0 +1,326 @@
+// The page's layout on every screen, in real time in Chromium: the whole
+// terminal in view, its text as large as the fit makes it, readable colours, and
+// the same again turned, resized or in full screen.
+//   node check-layout.mjs CHECK PAGE_FOLDER EXPECTED_SHOW_PROGRAM ARTEFACT_FOLDER
+// CHECK is one of:
+//   screen:NAME   on a phone in portrait or landscape or on a desktop (NAME is one of the
+//                 viewports below): at 5 s the cursor and the status line show that the show has
+//                 begun, and the status is gone with the first letter; axe-core finds nothing
+//                 mid-bar and at the end; at the end the whole terminal is in view, its screen
+//                 the final one in the show's colours, turned or resized too
+//   full-screen:chromium
+//                 on a 1920×1080 screen: the button, pressed from the keyboard, puts the terminal
+//                 in full screen, which it fills, with its sign of life there, and the end shows there
+import { createRequire } from 'node:module';
+import { fail, hueName } from '../support/browser.mjs';
+import { checkArguments, waitForEnd, waitForHandOversInPage, waitForStart, withPage } from '../support/page-driver.mjs';
+import { bytesToText, colourHues, expect, expectFinalScreen, finish, framePrefix, readScreenInPage }
+    from '../support/show-checks.mjs';
+
+// The screens the page is checked on, each with the font size that fitting the
+// terminal to it gives, and once turned, less a little for rounding (font sizes
+// in px; measured turned: 11.96, 14.00, 14.75, 9.64, 10.49 and 15).
+const viewports = {
+    'small-phone': { width: 320, height: 568, deviceScaleFactor: 2, isMobile: true, hasTouch: true, font: 8.2, turnedFont: 11.6 },
+    phone: { width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true, font: 9.3, turnedFont: 13.7 },
+    'tall-phone': { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true, font: 10.2, turnedFont: 14.4 },
+    landscape: { width: 740, height: 360, deviceScaleFactor: 2, isMobile: true, hasTouch: true, font: 13.1, turnedFont: 9.3 },
+    'wide-landscape': { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, font: 14.2, turnedFont: 10.2 },
+    desktop: { width: 1366, height: 768, font: 15, turnedFont: 15 },
+};
+// In full screen, on a 1920×1080 screen. Headless Firefox refuses full screen to
+// pages, whose documents never have the focus there, so only Chromium is asked.
+const fullScreens = { chromium: { width: 1920, height: 1080, font: 40 } };
+
+const context = checkArguments(`check-layout.mjs screen:${Object.keys(viewports).join('|screen:')}|full-screen:chromium`,
+    (name, argument) => (name === 'screen' && argument in viewports)
+        || (name === 'full-screen' && argument in fullScreens));
+const { expected } = context;
+
+const pause = (milliseconds) => new Promise((done) => setTimeout(done, Math.max(0, milliseconds)));
+
+// Contrast of two sRGB colours, as WCAG 2 defines it.
+function contrast(first, second) {
+    const luminance = ([r, g, b]) => {
+        const linear = (value) => {
+            const channel = value / 255;
+            return channel <= 0.04045 ? channel / 12.92 : ((channel + 0.055) / 1.055) ** 2.4;
+        };
+        return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+    };
+    const [light, dark] = [luminance(first), luminance(second)].sort((a, b) => b - a);
+    return (light + 0.05) / (dark + 0.05);
+}
+
+// In the page: where the terminal, its rows and the bar's "98%" are, and how wide the page is laid out.
+function readLayout() {
+    document.getElementById('terminal').scrollIntoView({ block: 'center' });
+    const rows = [...document.querySelectorAll('#terminal .xterm-rows > div')];
+    const screenBox = document.querySelector('#terminal .xterm-screen').getBoundingClientRect();
+    const frameBox = document.getElementById('terminal').getBoundingClientRect();
+    const barRow = rows[4];
+    const walker = document.createTreeWalker(barRow, NodeFilter.SHOW_TEXT);
+    let percentBox = null;
+    for (let node = walker.nextNode(); node && !percentBox; node = walker.nextNode()) {
+        const at = node.textContent.indexOf('98%');
+        if (at >= 0) {
+            const range = document.createRange();
+            range.setStart(node, at);
+            range.setEnd(node, at + 3);
+            const box = range.getBoundingClientRect();
+            percentBox = { left: box.left, right: box.right, top: box.top, bottom: box.bottom };
+        }
+    }
+    window.scrollTo(200, window.scrollY);
+    const scrolledSideways = window.scrollX;
+    window.scrollTo(0, window.scrollY);
+    return {
+        innerWidth: window.innerWidth,
+        innerHeight: window.innerHeight,
+        scrollWidth: document.documentElement.scrollWidth,
+        scrolledSideways,
+        frame: { left: frameBox.left, right: frameBox.right, top: frameBox.top, bottom: frameBox.bottom },
+        screen: { left: screenBox.left, right: screenBox.right },
+        rowCount: rows.length,
+        columns: show.terminal.cols,
+        fontSize: show.terminal.options.fontSize,
+        rowHeight: rows[0].getBoundingClientRect().height,
+        percentBox,
+    };
+}
+
+// In the page: for each of the first 20 rows, the colour, weight and text of each of its written spans.
+function readRowStyles() {
+    const parse = (colour) => colour.match(/[\d.]+/g).slice(0, 3).map(Number);
+    // The first opaque background behind the rows: the terminal's own.
+    let background = 'rgba(0, 0, 0, 0)';
+    for (let element = document.querySelector('#terminal .xterm-rows'); element; element = element.parentElement) {
+        background = getComputedStyle(element).backgroundColor;
+        if (!/^rgba\(.*, 0\)$|^transparent$/.test(background)) break;
+    }
+    const rows = [...document.querySelectorAll('#terminal .xterm-rows > div')].slice(0, 20);
+    return {
+        background: parse(background),
+        rows: rows.map((row) => [...row.querySelectorAll('span')]
+            .filter((span) => span.textContent.trim() !== '')
+            .map((span) => {
+                const style = getComputedStyle(span);
+                return { text: span.textContent, colour: parse(style.color), weight: Number(style.fontWeight) };
+            })),
+    };
+}
+
+// Scrolled into view, the whole terminal inside the screen, the page as wide as
+// the screen, the bar's 98% in view, and text at least `font` px large.
+async function expectFits(engine, viewport, font) {
+    const where = `at ${viewport.width}×${viewport.height}`;
+    const layout = await engine.evaluate(readLayout);
+    expect(layout.innerWidth === viewport.width && layout.scrollWidth <= viewport.width,
+        `${where}, the page is laid out as wide as the screen (${layout.innerWidth} px, content ${layout.scrollWidth} px)`);
+    expect(layout.scrolledSideways === 0, `${where}, nothing scrolls sideways (${layout.scrolledSideways} px)`);
+    const { frame } = layout;
+    expect(frame.left >= 0 && frame.right <= viewport.width && frame.top >= 0 && frame.bottom <= layout.innerHeight,
+        `${where}, scrolled into view, the whole terminal is inside the screen (${frame.left.toFixed(1)} to `
+        + `${frame.right.toFixed(1)} px across, ${frame.top.toFixed(1)} to ${frame.bottom.toFixed(1)} px down)`);
+    expect(layout.screen.left >= 0 && layout.screen.right <= viewport.width,
+        `${where}, all ${layout.columns} columns are inside the screen (${layout.screen.left.toFixed(1)} to ${layout.screen.right.toFixed(1)} px)`);
+    const percent = layout.percentBox;
+    expect(percent !== null && percent.left >= 0 && percent.right <= viewport.width && percent.top >= 0
+        && percent.bottom <= layout.innerHeight,
+        `${where}, the bar's 98% is on screen (${percent ? `${percent.left.toFixed(1)} to ${percent.right.toFixed(1)} px` : 'not found'})`);
+    expect(layout.rowCount >= 21 && layout.rowCount <= 24 && layout.columns >= 58 && layout.columns <= 80,
+        `${where}, the terminal has 58 to 80 columns and 21 to 24 rows (${layout.columns}×${layout.rowCount})`);
+    expect(layout.fontSize >= font, `${where}, the text is ${layout.fontSize.toFixed(2)} px, at least ${font} px`);
+    return layout;
+}
+
+// In the page: whether the terminal shows its cursor at the top left, and what the status line says.
+function readSignOfLife() {
+    const cursor = document.querySelector('#terminal .xterm-cursor');
+    const firstRow = document.querySelector('#terminal .xterm-rows > div');
+    const box = cursor?.getBoundingClientRect();
+    const rowBox = firstRow.getBoundingClientRect();
+    return {
+        cursorDrawn: Boolean(box && box.width > 0 && box.height > 0 && Math.abs(box.top - rowBox.top) < 1
+            && Math.abs(box.left - rowBox.left) < 1),
+        cursorAt: [show.terminal.buffer.active.cursorX, show.terminal.buffer.active.cursorY],
+        status: document.getElementById('status').textContent,
+        handOvers: show.handOvers.length,
+        fullScreen: document.fullscreenElement?.id ?? null,
+        statusLive: document.getElementById('status').getAttribute('aria-live'),
+    };
+}
+
+// In the page: reads `reader` (a function's source) at `moment` ms after main was
+// called, into window.readings[name], however late the checks come back for it.
+function readAt({ name, moment, reader }) {
+    window.readings ??= {};
+    const read = new Function(`return (${reader});`)();
+    const wait = () => {
+        const left = moment - (performance.now() - show.startedAt);
+        if (show.startedAt > 0 && left <= 0) window.readings[name] = read();
+        else setTimeout(wait, show.startedAt > 0 ? left : 20);
+    };
+    wait();
+}
+
+function axeSource() {
+    try {
+        return createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+    } catch {
+        return fail('axe-core is missing: npm ci');
+    }
+}
+
+async function runAxe(engine, when) {
+    const results = await engine.evaluate(() => axe.run(document));
+    const found = results.violations.map((violation) => `${violation.id} (${violation.nodes.length})`);
+    expect(found.length === 0, `axe-core finds no violation ${when} (${found.join(', ') || 'none'})`);
+}
+
+// In the page: the status line once the first letter has come.
+function readStatusAfterTheFirstLetter() {
+    return new Promise((resolve) => {
+        const wait = () => (show.handOvers.length > 0
+            ? resolve(document.getElementById('status').textContent) : setTimeout(wait, 20));
+        wait();
+    });
+}
+
+// In the silence: the cursor at the top left, and the status line says the show has begun.
+function expectSignOfLife(life, where) {
+    expect(life.cursorDrawn && life.cursorAt.join() === '0,0',
+        `${where}, in the silence the cursor is drawn at the top left (${life.cursorDrawn ? 'drawn' : 'not drawn'} at ${life.cursorAt})`);
+    expect(/commencé/.test(life.status) && /silence/.test(life.status) && life.statusLive === 'polite',
+        `${where}, in the silence a live status line says that the show has begun: ${JSON.stringify(life.status)}`);
+}
+
+async function checkScreen(name) {
+    const viewport = viewports[name];
+    const where = `at ${viewport.width}×${viewport.height}`;
+    const axePath = axeSource();
+    await withPage(context, { viewport }, async (engine) => {
+        await engine.open();
+        await engine.page.addScriptTag({ path: axePath });
+        await waitForStart(engine);
+        await engine.evaluate(readAt, { name: 'life', moment: 5000, reader: readSignOfLife.toString() });
+        await engine.waitUntil(() => window.readings?.life, 30000);
+        const life = await engine.evaluate(() => window.readings.life);
+        expect(life.handOvers === 0, `${where}, the sign of life is read in the silence (${life.handOvers} hand-overs by then)`);
+        expectSignOfLife(life, where);
+        // The status goes with the first letter, however late it comes.
+        const status = await engine.evaluate(readStatusAfterTheFirstLetter);
+        expect(status === '', `${where}, once the first letter has come the status line is empty (${JSON.stringify(status)})`);
+
+        const frames = expected.writes.filter((write) => bytesToText(write.bytes).includes(`${framePrefix}[`));
+        await engine.evaluate(waitForHandOversInPage, expected.writes.indexOf(frames[50]) + 1);
+        await runAxe(engine, 'while the bar climbs');
+        await waitForEnd(engine, expected);
+        await runAxe(engine, 'at the final screen');
+        expectFinalScreen(expected, await engine.evaluate(readScreenInPage));
+        const layout = await expectFits(engine, viewport, viewport.font);
+        console.log(`${where}: ${layout.columns}×${layout.rowCount} cells, text ${layout.fontSize.toFixed(2)} px, `
+            + `rows ${layout.rowHeight.toFixed(1)} px high`);
+
+        // The colours as the browser draws them: the show's hues, each readable on the terminal.
+        const styles = await engine.evaluate(readRowStyles);
+        expected.finalScreen.forEach((line, row) => {
+            const spans = styles.rows[row];
+            if (line.text === '') return;
+            const wantedHue = colourHues[line.colour];
+            const wrongHue = spans.filter((span) => hueName(span.colour) !== wantedHue);
+            const lowest = Math.min(...spans.map((span) => contrast(span.colour, styles.background)));
+            const wrongWeight = spans.filter((span) => (span.weight >= 600) !== line.bold);
+            expect(spans.length > 0 && wrongHue.length === 0 && wrongWeight.length === 0 && lowest >= 4.5,
+                `${where}, line ${row + 1} is drawn ${line.bold ? 'bold ' : ''}${wantedHue}, `
+                + `at a contrast of ${lowest.toFixed(2)}:1 at least`
+                + (wrongHue.length + wrongWeight.length > 0 ? ` (not: ${JSON.stringify([...wrongHue, ...wrongWeight][0])})` : ''));
+        });
+        await engine.shoot(name);
+
+        // Turned, or its window resized, it fits again, and still shows the final screen.
+        const turned = { ...viewport, width: viewport.height, height: viewport.width };
+        await engine.page.setViewport(turned);
+        await pause(300);
+        const turnedLayout = await expectFits(engine, turned, viewport.turnedFont);
+        console.log(`turned, at ${turned.width}×${turned.height}: ${turnedLayout.columns}×${turnedLayout.rowCount} cells, `
+            + `text ${turnedLayout.fontSize.toFixed(2)} px`);
+        expectFinalScreen(expected, await engine.evaluate(readScreenInPage));
+    });
+}
+
+// The page in full screen, from its button, on a screen of `fullScreens[engineName]`'s size.
+async function checkFullScreen(engineName) {
+    const wanted = fullScreens[engineName];
+    const where = `in full screen at ${wanted.width}×${wanted.height}`;
+    const options = { viewport: null, launchArguments: [`--screen-info={${wanted.width}x${wanted.height}}`,
+        `--window-size=${wanted.width},${wanted.height}`] };
+    await withPage(context, options, async (engine) => {
+        const { page } = engine;
+        await engine.open();
+        await page.addScriptTag({ path: axeSource() });
+        await waitForStart(engine);
+        const button = await page.$('#full-screen:not([hidden])');
+        if (!expect(button !== null, 'the page offers full screen')) return;
+        const name = await page.$eval('#full-screen', (element) => element.textContent);
+        expect(name === 'Plein écran', `its button says "Plein écran" (${JSON.stringify(name)})`);
+        // From the keyboard: the button takes the focus, and Enter presses it.
+        await page.focus('#full-screen');
+        await page.keyboard.press('Enter');
+        await engine.waitUntil(() => document.fullscreenElement?.id === 'stage', 10000).catch(() => {});
+        await pause(500);
+        const filled = await engine.evaluate(() => {
+            const box = document.getElementById('terminal').getBoundingClientRect();
+            return { inFullScreen: document.fullscreenElement?.id, width: box.width, height: box.height,
+                screenWidth: screen.width, screenHeight: screen.height,
+                innerWidth: window.innerWidth, innerHeight: window.innerHeight };
+        });
+        expect(filled.inFullScreen === 'stage', `the keyboard puts the stage in full screen (${filled.inFullScreen})`);
+        expect(filled.screenWidth === wanted.width && filled.screenHeight === wanted.height
+            && filled.innerWidth === wanted.width && filled.innerHeight === wanted.height,
+            `${where}, the page has the whole screen (screen ${filled.screenWidth}×${filled.screenHeight}, `
+            + `page ${filled.innerWidth}×${filled.innerHeight})`);
+        const share = Math.max(filled.width / wanted.width, filled.height / wanted.height);
+        expect(share >= 0.8, `${where}, the terminal fills ${Math.round(share * 100)} % of the screen's width or height `
+            + `(${filled.width.toFixed(0)}×${filled.height.toFixed(0)} of ${wanted.width}×${wanted.height})`);
+        // The sign of life, read once in full screen, while the silence lasts.
+        const life = await engine.evaluate(readSignOfLife);
+        expect(life.fullScreen === 'stage' && life.handOvers === 0,
+            `${where}, the sign of life is read in full screen, in the silence (${life.fullScreen}, ${life.handOvers} hand-overs)`);
+        expectSignOfLife(life, where);
+
+        await waitForEnd(engine, expected);
+        await runAxe(engine, `${where}, at the final screen`);
+        expectFinalScreen(expected, await engine.evaluate(readScreenInPage));
+        const layout = await expectFits(engine, wanted, wanted.font);
+        console.log(`${where}: ${layout.columns}×${layout.rowCount} cells, text ${layout.fontSize.toFixed(2)} px`);
+        const ending = await engine.evaluate(() => {
+            const inView = (element) => {
+                const box = element.getBoundingClientRect();
+                return !element.hidden && box.width > 0 && box.top >= 0 && box.bottom <= window.innerHeight;
+            };
+            return { status: document.getElementById('status').textContent,
+                statusInView: inView(document.getElementById('status')),
+                replayInView: inView(document.getElementById('replay')),
+                stillFullScreen: document.fullscreenElement?.id };
+        });
+        expect(ending.stillFullScreen === 'stage' && ending.statusInView && /terminé/.test(ending.status)
+            && ending.replayInView, `${where}, at the end the screen says that the show is over and offers to `
+            + `play it again (${JSON.stringify(ending.status)})`);
+        await engine.shoot(`full-screen-${engineName}`);
+
+        // Leaving it (Escape, which headless Chromium does not pass to its full screen,
+        // or the button), the terminal fits the page again.
+        await page.click('#full-screen');
+        await engine.waitUntil(() => document.fullscreenElement === null, 5000).catch(() => {});
+        await pause(300);
+        const left = await engine.evaluate(() => ({ element: document.fullscreenElement?.id ?? null,
+            font: show.terminal.options.fontSize, button: document.getElementById('full-screen').textContent }));
+        expect(left.element === null && left.font <= 15 && left.button === 'Plein écran',
+            `the button leaves full screen, and the text is back to at most 15 px (${left.font.toFixed(2)} px)`);
+    });
+}
+
+if (context.name === 'screen') await checkScreen(context.argument);
+else await checkFullScreen(context.argument);
+finish();

@@ -1,0 +1,95 @@
+// The show as a screen reader hears it, in real time: each line told once, in
+// order, as soon as the hand-over that ends it has come; the bar once, at its
+// end; in Chromium, the region in the accessibility tree.
+//   node check-listener.mjs listener:ENGINE PAGE_FOLDER EXPECTED_SHOW_PROGRAM ARTEFACT_FOLDER
+import { engineNames } from '../support/engines.mjs';
+import { checkArguments, earliness, waitForEnd, withPage } from '../support/page-driver.mjs';
+import { expect, finish, readShowInPage } from '../support/show-checks.mjs';
+
+const context = checkArguments('check-listener.mjs listener:ENGINE',
+    (name, argument) => name === 'listener' && engineNames.includes(argument));
+const { expected } = context;
+
+// What a listener hears, written out by hand: each line, when its line feed is
+// written (milliseconds after main was called), and the bar once, at its end.
+const toldLines = [
+    [14400, 'Initialisation...'],
+    [19400, 'Transport en cours...'],
+    [23400, 'Transfert vers un autre multivers \u00e0 :'],
+    [31420, 'Transfert : 98 %'],
+    [32320, 'Erreur !'],
+    [33220, 'Erreur !'],
+    [36020, 'Transport sujet 0 \u00e9chou\u00e9'],
+    [39520, 'Code erreur : Mezorans anomalie 0'],
+    [41220, 'Erreur Critique'],
+    [43420, 'point z\u00e9ro instable'],
+    [46020, 'Lancement du Protocole 0'],
+    [49720, 'Transport du sujet vers l\'entrevers'],
+];
+// How long after the hand-over that brought its line feed a line may be told
+// (measured with the whole suite on two cores: at most ... ms). A line told one line
+// late comes 0.9 s after it at the least.
+const tellingDelay = 300;
+
+// In the page: notes every change of the live region, with its moment since main was called.
+function recordNarration() {
+    window.narrationChanges = [];
+    const region = document.getElementById('narration');
+    new MutationObserver((mutations) => {
+        const at = performance.now() - show.startedAt;
+        for (const mutation of mutations) {
+            if (mutation.type === 'childList') {
+                for (const node of mutation.addedNodes) narrationChanges.push({ at, added: node.textContent });
+                if (mutation.removedNodes.length > 0) narrationChanges.push({ at, removed: mutation.removedNodes.length });
+            } else {
+                narrationChanges.push({ at, changed: mutation.target.textContent });
+            }
+        }
+    }).observe(region, { childList: true, subtree: true, characterData: true });
+}
+
+async function checkForAListener(engineName) {
+    await withPage(context, { engine: engineName }, async (engine) => {
+        await engine.open();
+        await engine.evaluate(recordNarration);
+        await waitForEnd(engine, expected);
+        const changes = await engine.evaluate(() => window.narrationChanges);
+        const record = await engine.evaluate(readShowInPage);
+        const told = changes.filter((change) => 'added' in change);
+        expect(told.length === changes.length, `the region only ever has lines added (${changes.length - told.length} other changes)`);
+        for (const change of told) console.log(`told at ${(change.at / 1000).toFixed(2)} s: ${change.added}`);
+        expect(told.length === toldLines.length, `${told.length} lines told, as many as the show's (${toldLines.length})`);
+        toldLines.forEach(([due, text], index) => {
+            // The hand-over that brought the line's line feed, and when it reached the page.
+            const rank = expected.writes.findIndex((write) => write.at === due && write.bytes.includes(10));
+            const handedOver = record.handOvers[rank]?.at;
+            const change = told[index];
+            const delay = change && handedOver !== undefined ? change.at - handedOver : NaN;
+            expect(rank >= 0 && change?.added === text && delay >= -earliness && delay <= tellingDelay,
+                `line ${index + 1} is told as ${JSON.stringify(text)} within ${tellingDelay} ms of the hand-over of `
+                + `its line feed (${change ? `${JSON.stringify(change.added)}, ${delay.toFixed(1)} ms after` : 'not told'})`);
+        });
+        const region = await engine.evaluate(() => {
+            const element = document.getElementById('narration');
+            const box = element.getBoundingClientRect();
+            return { live: element.getAttribute('aria-live'), width: box.width, height: box.height };
+        });
+        expect(region.live === 'polite' && region.width <= 1 && region.height <= 1,
+            `the region is polite and hidden from sight (${region.live}, ${region.width}×${region.height} px)`);
+        if (engine.accessibilityTree) {
+            const nodes = await engine.accessibilityTree();
+            const live = nodes.filter((node) => node.properties?.some((property) => property.name === 'live'
+                && property.value.value === 'polite') && node.name?.value === 'Le spectacle, ligne par ligne');
+            expect(live.length === 1, `the accessibility tree exposes the region as a polite live region (${live.length})`);
+        }
+
+        // Played again, the region starts empty.
+        await engine.evaluate(() => document.getElementById('replay').click());
+        await engine.waitUntil(() => show.ended === false, 5000);
+        const left = await engine.evaluate(() => document.getElementById('narration').childElementCount);
+        expect(left === 0, `played again, the region is emptied (${left} lines left)`);
+    });
+}
+
+await checkForAListener(context.argument);
+finish();

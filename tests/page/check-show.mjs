@@ -1,0 +1,109 @@
+// The show itself in the page, in real time.
+//   node check-show.mjs CHECK PAGE_FOLDER EXPECTED_SHOW_PROGRAM ARTEFACT_FOLDER
+// CHECK is one of:
+//   exact         in Chromium: every hand-over's bytes and moment, the bar right after chosen
+//                 frames, the final screen read back from xterm.js and its text in the page; then
+//                 played again, the same checks once more
+//   real:ENGINE   one run in chromium, firefox or webkit: the stream with nothing early and its
+//                 pauses kept, and the final screen
+//   disk:ENGINE   index.html opened as a file from PAGE_FOLDER (the unpacked zip) in chromium or
+//                 firefox: the same; and in Chromium, where no worker may start, advice in French
+// Every check also finds nothing fetched from another origin and no error in the page.
+import { engineNames } from '../support/engines.mjs';
+import { checkArguments, expectTheWholeShow, waitForStart, withPage } from '../support/page-driver.mjs';
+import { bytesToText, expect, expectLine, finish, framePrefix, readScreenInPage } from '../support/show-checks.mjs';
+
+const context = checkArguments('check-show.mjs exact|real:ENGINE|disk:ENGINE',
+    (name, argument) => name === 'exact' && argument === undefined
+        || (name === 'real' && engineNames.includes(argument))
+        || (name === 'disk' && ['chromium', 'firefox'].includes(argument)));
+const { expected } = context;
+
+// In the page: reads the screen with `reader` (a function's source) right after the
+// terminal has parsed each hand-over whose rank is in `ranks`, before the next one
+// comes, into window.frameReadings[rank] = { screen, handOversSeen }.
+function readScreensAfterHandOvers({ ranks, reader }) {
+    const read = new Function(`return (${reader});`)();
+    const wanted = new Set(ranks);
+    window.frameReadings = {};
+    show.terminal.onWriteParsed(() => {
+        const last = show.handOvers.length - 1;
+        if (wanted.has(last) && !(last in window.frameReadings)) {
+            window.frameReadings[last] = { screen: read(), handOversSeen: show.handOvers.length };
+        }
+    });
+}
+
+async function checkExactShow() {
+    await withPage(context, {}, async (engine) => {
+        await engine.open();
+        await waitForStart(engine);
+        const frameWrites = expected.writes.filter((write) => bytesToText(write.bytes).includes(`${framePrefix}[`));
+        expect(frameWrites.length === 99, `the expected show draws the bar 99 times, 0 % to 98 % (${frameWrites.length})`);
+        const percents = [0, 1, 2, 57, 98];
+        const ranks = percents.map((percent) => expected.writes.indexOf(frameWrites[percent]));
+        await engine.evaluate(readScreensAfterHandOvers, { ranks, reader: readScreenInPage.toString() });
+
+        await expectTheWholeShow(engine, expected, 'in view');
+        const readings = await engine.evaluate(() => window.frameReadings);
+        percents.forEach((percent, at) => {
+            const reading = readings[ranks[at]];
+            if (!expect(reading !== undefined, `the screen is read right after the ${percent} % frame`)) return;
+            const visible = expected.frames[percent].slice(framePrefix.length);
+            expect(reading.handOversSeen === ranks[at] + 1, `the ${percent} % frame is read before the next hand-over`);
+            expectLine(reading.screen.lines[4], visible, true, 2, `after the ${percent} % frame, line 5`);
+            expect(reading.screen.cursorRow === 4 && reading.screen.cursorColumn === 57,
+                `after the ${percent} % frame, the cursor is behind the percent sign (${reading.screen.cursorColumn})`);
+        });
+
+        // The DOM renderer: the screen's text is in the page, for selection and assistive technology.
+        const inPage = await engine.evaluate(() => ({
+            text: document.querySelector('#terminal .xterm-rows')?.textContent ?? '',
+            canvases: document.querySelectorAll('#terminal canvas').length,
+        }));
+        const missing = expected.finalScreen.filter((line) => !inPage.text.includes(line.text));
+        expect(missing.length === 0 && inPage.canvases === 0,
+            `the screen's text is in the page's DOM, drawn without a canvas (${missing.length} lines missing)`);
+        await engine.shoot('final-screen');
+
+        // Once it is over, the visitor may play it again: a new run from the start, judged as the first.
+        const replay = await engine.page.$('#replay:not([hidden])');
+        if (!expect(replay !== null, 'the page offers to play the show again')) return;
+        await replay.click();
+        await engine.waitUntil(() => show.startedAt > 0 && !show.ended, 20000);
+        await expectTheWholeShow(engine, expected, 'played again');
+    });
+}
+
+async function checkInRealTime(engineName, fromDisk) {
+    await withPage(context, { engine: engineName, fromDisk }, async (engine) => {
+        await engine.open();
+        await expectTheWholeShow(engine, expected, fromDisk ? 'from disk' : 'in view');
+        await engine.shoot(`${fromDisk ? 'from-disk' : 'real-time'}-${engineName}`);
+    });
+}
+
+// A browser that refuses the program's worker to a page opened from disk: the
+// page says, in French, how to play it all the same.
+async function expectAdviceWhereNoWorkerStarts() {
+    await withPage(context, { fromDisk: true, errorsExpected: true }, async (engine) => {
+        await engine.page.evaluateOnNewDocument(() => {
+            window.Worker = function refusedWorker() {
+                throw new DOMException('workers are refused here', 'SecurityError');
+            };
+        });
+        await engine.open();
+        await engine.waitUntil(() => !document.getElementById('replay').hidden, 20000);
+        const said = await engine.evaluate(() => document.getElementById('status').textContent);
+        expect(/serveur web/.test(said) && /http\.server/.test(said) && /localhost/.test(said),
+            `where no worker may start from disk, the page says what to do: ${JSON.stringify(said)}`);
+    });
+}
+
+if (context.name === 'exact') {
+    await checkExactShow();
+} else {
+    await checkInRealTime(context.argument, context.name === 'disk');
+    if (context.name === 'disk' && context.argument === 'chromium') await expectAdviceWhereNoWorkerStarts();
+}
+finish();

@@ -1,0 +1,116 @@
+// Drives the show's page for every check of it, in any engine: its arguments,
+// a server for its folder (or the folder opened from disk), the engine, the
+// waits (all inside the page), and what every check ends on: nothing fetched
+// from another origin and no error in the page.
+//   node CHECK_SCRIPT CHECK PAGE_FOLDER EXPECTED_SHOW_PROGRAM ARTEFACT_FOLDER
+import { mkdirSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { fail, failAfter } from './browser.mjs';
+import { openEngine } from './engines.mjs';
+import { serveFolder } from './serve.mjs';
+import { expect, expectFinalScreen, expectHandOvers, loadExpected, readForeignResourcesInPage,
+    readScreenInPage, readShowInPage } from './show-checks.mjs';
+
+// How late a real run may be on a busy machine (with the whole suite on two
+// cores, the latest hand-over came 0.28 s late), and how early a hand-over may
+// seem on a clock that the browser coarsens (0.1 ms in Chromium, 1 ms elsewhere).
+export const lateness = 1500;
+export const earliness = 1;
+// How much longer than its pause the median gap between hand-overs may be
+// (measured the same way: 0.3 ms in Chromium, 0 in Firefox, 1 ms in WebKit).
+export const gapMedianBound = 2.5;
+
+// The check named on the command line, split at its colon, and what every check
+// needs; `usage` lists the checks, `known(name, argument)` says whether one is.
+export function checkArguments(usage, known) {
+    const [check, pageFolder, expectedProgram, artefacts] = process.argv.slice(2);
+    const [name, argument] = (check ?? '').split(':');
+    if (!known(name, argument) || !pageFolder || !expectedProgram || !artefacts) {
+        fail(`usage: ${usage} PAGE_FOLDER EXPECTED_SHOW_PROGRAM ARTEFACT_FOLDER`);
+    }
+    mkdirSync(artefacts, { recursive: true });
+    console.log(`page: ${resolve(pageFolder)}`);
+    // A real run takes 53 s; nothing here should take more than four minutes.
+    failAfter(240);
+    return { name, argument, folder: resolve(pageFolder), expected: loadExpected(expectedProgram), artefacts };
+}
+
+// Opens an engine for the page in `context.folder` and runs `check(engine, server)`
+// in it; `engine.open(path)` goes to the page, served or from disk, and
+// `engine.page` is the puppeteer page (null in WebKit). Options:
+//   engine          chromium, firefox or webkit
+//   fromDisk        open the folder's files as files, with no server
+//   viewport        the puppeteer page's size, or null for the window's (full screen)
+//   throttled       Chromium throttles hidden tabs, as a visitor's does
+//   launchArguments more switches for Chromium
+//   errorsExpected  the check looks at the page's errors itself
+export async function withPage(context, options, check) {
+    const { engine: engineName = 'chromium', fromDisk = false, errorsExpected = false } = options;
+    const server = fromDisk ? null : await serveFolder(context.folder, { recordErrors: engineName === 'webkit' });
+    const origin = server?.origin ?? 'file://';
+    const engine = await openEngine(engineName, origin, options);
+    engine.name = engineName;
+    engine.open = (path = '/') => engine.goto(fromDisk
+        ? pathToFileURL(join(context.folder, path === '/' ? 'index.html' : path)).href
+        : `${origin}${path}`);
+    engine.shoot = async (name) => {
+        const path = join(context.artefacts, `page-${name}.png`);
+        await engine.screenshot(path);
+        console.log(`the page is in ${path}`);
+    };
+    try {
+        await check(engine, server);
+        await expectNothingForeign(engine);
+        if (!errorsExpected) await expectNoErrorInPage(engine);
+    } finally {
+        await engine.close();
+        await server?.close();
+    }
+}
+
+// Requests to other origins, as the driver refused them (Chromium) and as the page timed them.
+async function expectNothingForeign(engine) {
+    const foreign = [...(engine.refused ?? []), ...await engine.evaluate(readForeignResourcesInPage)];
+    expect(foreign.length === 0, `nothing is fetched from another origin (${foreign.join(' ') || 'none'})`);
+}
+
+// The page's errors as the driver saw them, and as the page's own recorder did,
+// which must be there: without it no error would be seen in WebKit.
+export async function expectNoErrorInPage(engine) {
+    const recorded = await engine.evaluate(() => window.pageErrors ?? null);
+    expect(Array.isArray(recorded), 'the page\'s error recorder is in place');
+    const errors = [...(engine.errors ?? []), ...(recorded ?? [])];
+    expect(errors.length === 0, `no error in the page (${errors.join('; ') || 'none'})`);
+    return errors;
+}
+
+export const waitForStart = (engine) => engine.waitUntil(() => window.show?.startedAt > 0, 20000);
+
+// Resolves once the show is over, or says that it did not end in time.
+export function waitForEnd(engine, expected) {
+    return engine.waitUntil(() => window.show?.ended === true, expected.totalMillis + 60000)
+        .catch((error) => console.log(`the show did not end in time: ${error.message}`));
+}
+
+// In the page: resolves once `count` hand-overs have reached it.
+export function waitForHandOversInPage(count) {
+    return new Promise((resolve) => {
+        const wait = () => (show.handOvers.length >= count ? resolve(show.handOvers.length) : setTimeout(wait, 20));
+        wait();
+    });
+}
+
+// The whole run in time and its final screen, from the page's record and terminal.
+export async function expectTheWholeShow(engine, expected, how) {
+    await waitForEnd(engine, expected);
+    const record = await engine.evaluate(readShowInPage);
+    const timing = expectHandOvers(expected, record, earliness, lateness,
+        `within ${lateness / 1000} s of its moment`, gapMedianBound);
+    console.log(`${engine.name}, ${how}: first hand-over at ${timing.first.toFixed(1)} ms, last letter at `
+        + `${record.handOvers.at(-3)?.at.toFixed(1)} ms, end at ${timing.end.toFixed(1)} ms, `
+        + `latest ${timing.worstLate.toFixed(1)} ms, earliest ${timing.worstEarly.toFixed(1)} ms, `
+        + `median gap less its pause ${timing.gaps.median.toFixed(2)} ms`);
+    expectFinalScreen(expected, await engine.evaluate(readScreenInPage));
+    return record;
+}
