@@ -26,10 +26,11 @@ const toldLines = [
     [46020, 'Lancement du Protocole 0'],
     [49720, 'Transport du sujet vers l\'entrevers'],
 ];
-// How long after the hand-over that brought its line feed a line may be told
-// (measured with the whole suite on two cores: at most ... ms). A line told one line
-// late comes 0.9 s after it at the least.
-const tellingDelay = 300;
+// How long after the hand-over that brought its line feed a line may be told.
+// The page tells it in the same task as it takes the hand-over: measured, 0 to
+// 1 ms. A line told one line late comes 100 ms after it at the least (at the
+// blank line's line feed that follows it).
+const tellingDelay = 80;
 
 // In the page: notes every change of the live region, with its moment since main was called.
 function recordNarration() {
