@@ -1,6 +1,7 @@
 # Run by CPack on the Debian package's staging tree, to lay it out as Debian
 # ships a small game: the program in usr/games, stripped as dh_strip does, the
-# manual pages compressed, and the copyright file and the changelog in the doc folder.
+# manual pages compressed, the copyright file and the changelog in the doc folder,
+# and the modes Debian gives them.
 set(usr "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr")
 if(NOT EXISTS "${usr}/bin/entrevers")
     message(FATAL_ERROR "no usr/bin/entrevers in ${usr}")
@@ -28,3 +29,16 @@ file(MAKE_DIRECTORY "${doc}")
 file(COPY_FILE "${CPACK_ENTREVERS_DEBIAN_DIR}/copyright" "${doc}/copyright")
 file(COPY_FILE "${CPACK_ENTREVERS_DEBIAN_DIR}/changelog" "${doc}/changelog")
 execute_process(COMMAND gzip -9nf "${doc}/changelog" COMMAND_ERROR_IS_FATAL ANY)
+
+# Modes as Debian ships them, whatever the umask of the build: directories and
+# the program 0755, every other file 0644.
+set(executable OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(readable OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+file(GLOB_RECURSE entries LIST_DIRECTORIES true "${usr}/*")
+foreach(entry IN LISTS entries ITEMS "${usr}")
+    if(IS_DIRECTORY "${entry}" OR entry STREQUAL "${usr}/games/entrevers")
+        file(CHMOD "${entry}" PERMISSIONS ${executable})
+    else()
+        file(CHMOD "${entry}" PERMISSIONS ${readable})
+    endif()
+endforeach()
