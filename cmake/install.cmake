@@ -24,6 +24,8 @@ time, in colour, draws a progress bar that climbs to 98 %, then types a cascade
 of red error messages and exits, about 53 seconds after it started. Nothing is
 transported: the failure is part of the script.")
 set(CPACK_STRIP_FILES ON)
+# A zip's files in the order of their names, whatever the file system lists.
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/sort-zip.cmake)
 
 if(NOT WIN32)
     # The Debian package.
