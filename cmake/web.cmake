@@ -21,14 +21,14 @@ add_custom_command(OUTPUT ${ENTREVERS_PAGE_DIR}/xterm.js
 set(program_dir ${PROJECT_BINARY_DIR}/program)
 set_target_properties(entrevers PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${program_dir} SUFFIX .js)
 target_link_options(entrevers PRIVATE
-    # Pauses hand control back to the worker's event loop; no indirect call leads to one.
-    -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT
     # A factory, createEntrevers(), that makes the one instance of a worker;
     # the worker calls main itself.
     -sMODULARIZE -sEXPORT_NAME=createEntrevers -sINVOKE_RUN=0 -sEXPORTED_RUNTIME_METHODS=ccall
     -sENVIRONMENT=worker -sFILESYSTEM=0
-    "SHELL:--js-library ${PROJECT_SOURCE_DIR}/web/stdout.js")
-set_property(TARGET entrevers APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/stdout.js)
+    "SHELL:--js-library ${PROJECT_SOURCE_DIR}/web/stdout.js"
+    "SHELL:--js-library ${PROJECT_SOURCE_DIR}/web/pause.js")
+set_property(TARGET entrevers APPEND PROPERTY LINK_DEPENDS
+    ${PROJECT_SOURCE_DIR}/web/stdout.js ${PROJECT_SOURCE_DIR}/web/pause.js)
 
 # The program's code, the worker's and its WebAssembly in one classic script.
 add_custom_command(OUTPUT ${ENTREVERS_PAGE_DIR}/entrevers.js

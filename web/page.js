@@ -107,6 +107,15 @@ function workerFailure(cause) {
     return error;
 }
 
+// What to tell a visitor whose browser does not let the program's worker block
+// between two letters (Atomics.wait on a shared WebAssembly.Memory).
+function pauseFailure(cause) {
+    const error = new Error(`the program's worker may not block: ${cause}`);
+    error.forVisitor = 'Ce navigateur ne sait pas jouer le spectacle : il ne laisse pas son programme attendre '
+        + 'entre deux lettres.';
+    return error;
+}
+
 // A fresh instance of the program, in a worker made from entrevers.js, which
 // holds both its code and its WebAssembly: nothing is fetched. `handOver` gets
 // each write of its standard output; resolves to main's exit status.
@@ -135,6 +144,7 @@ function runProgram(handOver, started) {
             } else if (data.startedAt !== undefined) started(data.startedAt - performance.timeOrigin);
             else if (data.exitStatus !== undefined) resolve(data.exitStatus);
             else if (data.failure) reject(new Error(`the program could not start: ${data.failure}`));
+            else if (data.cannotPause) reject(pauseFailure(data.cannotPause));
         };
         worker.postMessage({ wasm: entreversProgram.wasm });
     });

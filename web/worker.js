@@ -1,13 +1,29 @@
-// The program's side of the page, in a dedicated worker of its own: a browser
-// throttles no timer here when the tab is hidden, so the program's pauses keep
-// their length. The worker runs main once, on its one thread, and posts every
-// hand-over of the program's standard output to the page as it is written:
+// The program's side of the page, in a dedicated worker of its own: its one
+// thread runs main once, and every pause blocks it (pause.js), so that no
+// timer, throttled or not, stands between two letters. Every hand-over of the
+// program's standard output is posted to the page as it is written:
 //   from the page: { wasm }, the program's WebAssembly in base64
 //   to the page:   { startedAt } (on the shared clock: timeOrigin + now), then
-//                  { handOver } and { handOverError } (bytes), then { exitStatus },
-//                  or { failure } (a message) if the program could not start
+//                  { handOver } and { handOverError } (bytes), then { exitStatus };
+//                  or { cannotPause } (why), if this thread may not block, before
+//                  anything runs; or { failure } (a message) if the program could not start
+function whyThisThreadCannotBlock() {
+    try {
+        const cell = new Int32Array(new WebAssembly.Memory({ initial: 1, maximum: 1, shared: true }).buffer);
+        const answer = Atomics.wait(cell, 0, 0, 0);
+        return answer === 'timed-out' ? null : `Atomics.wait answered ${answer}`;
+    } catch (error) {
+        return String(error);
+    }
+}
+
 onmessage = ({ data }) => {
     onmessage = null;
+    const cannotPause = whyThisThreadCannotBlock();
+    if (cannotPause) {
+        postMessage({ cannotPause });
+        return;
+    }
     const fail = (error) => postMessage({ failure: String(error?.stack ?? error) });
     const wasm = Uint8Array.from(atob(data.wasm), (character) => character.charCodeAt(0));
     createEntrevers({
@@ -19,9 +35,8 @@ onmessage = ({ data }) => {
                 .catch(fail);
             return {};
         },
-    }).then(async (program) => {
+    }).then((program) => {
         postMessage({ startedAt: performance.timeOrigin + performance.now() });
-        const exitStatus = await program.ccall('main', 'number', [], [], { async: true });
-        postMessage({ exitStatus });
+        postMessage({ exitStatus: program.ccall('main', 'number', [], []) });
     }, fail);
 };
