@@ -5,12 +5,13 @@
 //                 frames, the final screen read back from xterm.js and its text in the page; then
 //                 played again, the same checks once more
 //   real:ENGINE   one run in chromium, firefox or webkit: the stream with nothing early and its
-//                 pauses kept, and the final screen
+//                 pauses kept, and the final screen; in Chromium and Firefox, no timer woken in the
+//                 program's worker from its first hand-over to its end: its pauses block its thread
 //   disk:ENGINE   index.html opened as a file from PAGE_FOLDER (the unpacked zip) in chromium or
 //                 firefox: the same; and in Chromium, where no worker may start, advice in French
 // Every check also finds nothing fetched from another origin and no error in the page.
 import { engineNames } from '../support/engines.mjs';
-import { checkArguments, expectTheWholeShow, waitForStart, withPage } from '../support/page-driver.mjs';
+import { checkArguments, expectTheWholeShow, prefixWorkersInPage, waitForStart, withPage } from '../support/page-driver.mjs';
 import { bytesToText, expect, expectLine, finish, framePrefix, readScreenInPage } from '../support/show-checks.mjs';
 
 const context = checkArguments('check-show.mjs exact|real:ENGINE|disk:ENGINE',
@@ -75,10 +76,37 @@ async function checkExactShow() {
     });
 }
 
+// In the program's worker, before its script: counts the timers set from the
+// first hand-over on, and reports them just before main's exit status.
+function countTimersInWorker() {
+    let counting = false;
+    let calls = 0;
+    for (const name of ['setTimeout', 'setInterval']) {
+        const set = self[name];
+        self[name] = (...parts) => {
+            if (counting) calls += 1;
+            return set(...parts);
+        };
+    }
+    const post = self.postMessage.bind(self);
+    self.postMessage = (data, transfer) => {
+        if (data?.handOver) counting = true;
+        if (data?.exitStatus !== undefined) post({ workerReport: { timersSet: calls } });
+        return post(data, transfer);
+    };
+}
+
 async function checkInRealTime(engineName, fromDisk) {
     await withPage(context, { engine: engineName, fromDisk }, async (engine) => {
+        const countsTimers = engine.page !== null && !fromDisk;
+        if (countsTimers) await engine.page.evaluateOnNewDocument(prefixWorkersInPage, countTimersInWorker.toString());
         await engine.open();
         await expectTheWholeShow(engine, expected, fromDisk ? 'from disk' : 'in view');
+        if (countsTimers) {
+            const reports = await engine.evaluate(() => window.workerReports ?? []);
+            expect(reports.length === 1 && reports[0].timersSet === 0, 'no timer wakes the program: its worker sets '
+                + `none from its first hand-over to its end (${JSON.stringify(reports)})`);
+        }
         await engine.shoot(`${fromDisk ? 'from-disk' : 'real-time'}-${engineName}`);
     });
 }

@@ -2,10 +2,11 @@
 // never a stack trace, and a second try once the missing part is back.
 //   node check-trouble.mjs CHECK PAGE_FOLDER EXPECTED_SHOW_PROGRAM ARTEFACT_FOLDER
 // CHECK is one of:
-//   fallback      without JavaScript, and without WebAssembly: a plain message; without full
+//   fallback      without JavaScript, without WebAssembly, and where the program's worker may not
+//                 block between two letters: a plain message, and nothing played; without full
 //                 screen: no button for it
 //   failed-load   the program's files withheld: a plain message, then a working second try
-import { checkArguments, waitForStart, withPage } from '../support/page-driver.mjs';
+import { checkArguments, prefixWorkersInPage, waitForStart, withPage } from '../support/page-driver.mjs';
 import { bytesToText, expect, finish, readShowInPage } from '../support/show-checks.mjs';
 
 const context = checkArguments('check-trouble.mjs fallback|failed-load',
@@ -33,6 +34,23 @@ async function checkFallbacks() {
         await engine.open();
         const status = await statusIn(engine);
         expect(status.includes('WebAssembly'), `without WebAssembly, a plain message: ${JSON.stringify(status)}`);
+    });
+    // A browser whose workers may not block (Atomics.wait throws there, as on a main thread).
+    await withPage(context, { errorsExpected: true }, async (engine) => {
+        await engine.page.evaluateOnNewDocument(prefixWorkersInPage, (() => {
+            Atomics.wait = () => {
+                throw new TypeError('Atomics.wait cannot be called in this context');
+            };
+        }).toString());
+        await engine.open();
+        await engine.waitUntil(() => !document.getElementById('replay').hidden, 20000);
+        const status = await statusIn(engine);
+        const played = await engine.evaluate(() => ({ startedAt: show.startedAt, handOvers: show.handOvers.length }));
+        expect(/attendre/.test(status) && !/Atomics|Error/.test(status),
+            `where the program's worker may not block, a plain message: ${JSON.stringify(status)}`);
+        expect(played.startedAt === 0 && played.handOvers === 0,
+            `and nothing of the show runs (${played.handOvers} hand-overs)`);
+        expect(engine.errors.some((error) => error.includes('Atomics.wait')), 'the details are in the browser\'s console');
     });
     // Without JavaScript no recorder of the page's errors can run either: none is asked for.
     await withPage(context, { errorsExpected: true }, async (engine) => {

@@ -114,3 +114,18 @@ export async function expectTheWholeShow(engine, expected, how) {
     expectFinalScreen(expected, await engine.evaluate(readScreenInPage));
     return record;
 }
+
+// In the page, before its scripts: every worker that it starts runs `prefix` (a
+// function's source) first, then its own script. What a prefix posts as
+// { workerReport } is kept in window.workerReports.
+export function prefixWorkersInPage(prefix) {
+    const PageWorker = window.Worker;
+    window.Worker = function PrefixedWorker(url, options) {
+        const source = `(${prefix})();\nimportScripts(${JSON.stringify(String(url))});`;
+        const worker = new PageWorker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })), options);
+        worker.addEventListener('message', ({ data }) => {
+            if (data?.workerReport) (window.workerReports ??= []).push(data.workerReport);
+        });
+        return worker;
+    };
+}
