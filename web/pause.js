@@ -2,8 +2,10 @@
 // pause blocks a program's thread in a terminal, with no timer, event loop or
 // unwinding behind them. Atomics.wait blocks only on shared memory, and a page
 // that is not cross-origin isolated has none but a shared WebAssembly.Memory,
-// which it may never hand to another thread: the cell it waits on is its own,
-// no one wakes it, and each wait ends when its time is over.
+// which it may never hand to another thread: the cell it waits on is its own
+// and no one wakes it, so each wait lasts its whole timeout. The clock is not
+// asked whether the time is over: some browsers coarsen it to the millisecond,
+// and every pause would then wait again for what it seems to lack.
 mergeInto(LibraryManager.library, {
     entrevers_pause_ms: function (milliseconds) {
         var cell = Module['pauseCell'];
@@ -11,7 +13,6 @@ mergeInto(LibraryManager.library, {
             cell = new Int32Array(new WebAssembly.Memory({ initial: 1, maximum: 1, shared: true }).buffer);
             Module['pauseCell'] = cell;
         }
-        var end = performance.now() + milliseconds;
-        for (var left = milliseconds; left > 0; left = end - performance.now()) Atomics.wait(cell, 0, 0, left);
+        Atomics.wait(cell, 0, 0, milliseconds);
     },
 });
