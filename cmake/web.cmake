@@ -18,6 +18,17 @@ add_custom_command(OUTPUT ${ENTREVERS_PAGE_DIR}/xterm.js
     DEPENDS ${xterm_dir}/lib/xterm.mjs
     VERBATIM)
 
+# The page's own scripts, ES modules (web/page.js imports the others), bundled
+# the same way into one classic page.js. From the sources' folder, so that the
+# paths that esbuild notes in it are the same wherever they are.
+set(page_modules page.js fit.js load.js narration.js program.js)
+list(TRANSFORM page_modules PREPEND ${PROJECT_SOURCE_DIR}/web/)
+add_custom_command(OUTPUT ${ENTREVERS_PAGE_DIR}/page.js
+    COMMAND ${esbuild} web/page.js --bundle --format=iife --log-level=warning --outfile=${ENTREVERS_PAGE_DIR}/page.js
+    DEPENDS ${page_modules}
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    VERBATIM)
+
 set(program_dir ${PROJECT_BINARY_DIR}/program)
 set_target_properties(entrevers PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${program_dir} SUFFIX .js)
 target_link_options(entrevers PRIVATE
@@ -61,9 +72,6 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
 set(page_files
     ${PROJECT_SOURCE_DIR}/web/index.html
     ${PROJECT_SOURCE_DIR}/web/page.css
-    ${PROJECT_SOURCE_DIR}/web/page.js
-    ${PROJECT_SOURCE_DIR}/web/narration.js
-    ${PROJECT_SOURCE_DIR}/web/fit.js
     ${xterm_dir}/css/xterm.css
     ${PROJECT_BINARY_DIR}/LICENSE.txt
     ${PROJECT_BINARY_DIR}/THIRD-PARTY-NOTICES.txt)
@@ -76,10 +84,12 @@ foreach(file IN LISTS page_files)
     list(APPEND copied_page_files ${ENTREVERS_PAGE_DIR}/${name})
 endforeach()
 add_custom_target(entrevers_page ALL
-    DEPENDS ${copied_page_files} ${ENTREVERS_PAGE_DIR}/entrevers.js ${ENTREVERS_PAGE_DIR}/xterm.js)
+    DEPENDS ${copied_page_files} ${ENTREVERS_PAGE_DIR}/page.js ${ENTREVERS_PAGE_DIR}/entrevers.js
+            ${ENTREVERS_PAGE_DIR}/xterm.js)
 
 # One zip to host: the folder's files, in one folder named like the zip.
-install(FILES ${copied_page_files} ${ENTREVERS_PAGE_DIR}/entrevers.js ${ENTREVERS_PAGE_DIR}/xterm.js DESTINATION .)
+install(FILES ${copied_page_files} ${ENTREVERS_PAGE_DIR}/page.js ${ENTREVERS_PAGE_DIR}/entrevers.js
+              ${ENTREVERS_PAGE_DIR}/xterm.js DESTINATION .)
 set(CPACK_PACKAGE_NAME entrevers)
 set(CPACK_PACKAGE_FILE_NAME entrevers-${PROJECT_VERSION}-web)
 set(CPACK_GENERATOR ZIP)

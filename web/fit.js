@@ -1,15 +1,14 @@
 // The terminal at the size of the screen: the largest that fits the width and
 // the height there is, so that the whole of it is in view at once, and in full
 // screen the whole screen, for a projector, a stream or a shop window.
-'use strict';
 
 // 80×24 where it fits at the desktop's size; on smaller screens only the cells
 // that the show needs, when fewer give larger text: the bar's 57 columns and the
 // cursor behind it, and its 20 lines and the cursor's row.
-const terminalSizes = { columns: 80, rows: 24, fewestColumns: 58, fewestRows: 21 };
+export const terminalSizes = { columns: 80, rows: 24, fewestColumns: 58, fewestRows: 21 };
 // Outside full screen, never larger than on a desktop, where rows are 18 px high.
-const largestFontSize = 15;
-const smallestFontSize = 4;
+export const largestFontSize = 15;
+export const smallestFontSize = 4;
 
 function inFullScreen() {
     return document.fullscreenElement === document.getElementById('stage');
@@ -37,6 +36,27 @@ function roomForCells(frame) {
     };
 }
 
+// The terminal for a room of `room.width` × `room.height` CSS pixels, where a
+// cell is `cell.width` × `cell.height` pixels for each pixel of font, its text
+// never larger than `cap`: { columns, rows, fontSize }. 80×24 where that gives
+// the largest text; else as few cells as the show needs, down to 58×21, when
+// fewer give larger text, and as many as fit at that size.
+export function chooseFit(room, cell, cap = largestFontSize) {
+    const fontFor = (columns, rows) => Math.min(cap, room.width / (columns * cell.width),
+        room.height / (rows * cell.height));
+    const full = fontFor(terminalSizes.columns, terminalSizes.rows);
+    const largest = fontFor(terminalSizes.fewestColumns, terminalSizes.fewestRows);
+    if (largest <= full) {
+        return { columns: terminalSizes.columns, rows: terminalSizes.rows, fontSize: Math.max(smallestFontSize, full) };
+    }
+    const clamp = (value, low, high) => Math.max(low, Math.min(high, Math.floor(value)));
+    return {
+        columns: clamp(room.width / (largest * cell.width), terminalSizes.fewestColumns, terminalSizes.columns),
+        rows: clamp(room.height / (largest * cell.height), terminalSizes.fewestRows, terminalSizes.rows),
+        fontSize: Math.max(smallestFontSize, largest),
+    };
+}
+
 // Sizes `terminal` to the room there is: its font, and its columns and rows.
 function fitTerminal(terminal) {
     const frame = document.getElementById('terminal');
@@ -45,24 +65,12 @@ function fitTerminal(terminal) {
     const drawn = () => screen.getBoundingClientRect();
     // A cell's size for each pixel of font, measured at the current size.
     const now = drawn();
-    const cellWidth = now.width / terminal.cols / terminal.options.fontSize;
-    const cellHeight = now.height / terminal.rows / terminal.options.fontSize;
-    const cap = inFullScreen() ? Infinity : largestFontSize;
-    const fontFor = (columns, rows) => Math.min(cap, room.width / (columns * cellWidth),
-        room.height / (rows * cellHeight));
-    let size = fontFor(terminalSizes.columns, terminalSizes.rows);
-    let columns = terminalSizes.columns;
-    let rows = terminalSizes.rows;
-    const largest = fontFor(terminalSizes.fewestColumns, terminalSizes.fewestRows);
-    if (largest > size) {
-        size = largest;
-        const clamp = (value, low, high) => Math.max(low, Math.min(high, Math.floor(value)));
-        columns = clamp(room.width / (size * cellWidth), terminalSizes.fewestColumns, terminalSizes.columns);
-        rows = clamp(room.height / (size * cellHeight), terminalSizes.fewestRows, terminalSizes.rows);
-    }
-    size = Math.max(smallestFontSize, size);
+    const cell = { width: now.width / terminal.cols / terminal.options.fontSize,
+        height: now.height / terminal.rows / terminal.options.fontSize };
+    const fit = chooseFit(room, cell, inFullScreen() ? Infinity : largestFontSize);
+    let size = fit.fontSize;
     terminal.options.fontSize = size;
-    if (columns !== terminal.cols || rows !== terminal.rows) terminal.resize(columns, rows);
+    if (fit.columns !== terminal.cols || fit.rows !== terminal.rows) terminal.resize(fit.columns, fit.rows);
     // Cells are rounded to device pixels, so the estimate may be a little large.
     while ((drawn().width > room.width || drawn().height > room.height) && size > smallestFontSize) {
         size = Math.max(smallestFontSize, size - 0.25);
@@ -74,7 +82,7 @@ function fitTerminal(terminal) {
 // full screen entered or left. Offers full screen where the browser lets an
 // element have it (not the iPhone's Safari), from a button, which the keyboard
 // reaches too; Escape leaves it, as the browser makes it.
-function keepFitted(terminal) {
+export function keepFitted(terminal) {
     fitTerminal(terminal);
     window.addEventListener('resize', () => fitTerminal(terminal));
     document.addEventListener('fullscreenchange', () => {

@@ -3,23 +3,16 @@
 // return goes back to the start of the line, a style sequence is no text, and a
 // line feed ends the line, which is then added to a polite live region. The
 // bar's line is told as its percentage, not as its cells.
-'use strict';
-
 const barLine = /^\[[# ]*\]\s*(\d+)%$/;
 
-// `region` is the live region; returns { write(bytes), reset() }.
-function createNarrator(region) {
+// Reads the bytes handed over as a terminal does, and calls `tell(text)` with
+// each line once its line feed has come, blank lines left out, the bar as its
+// percentage. Returns { write(bytes), reset() }.
+export function createLineReader(tell) {
     let decoder = new TextDecoder();
     let line = [];  // the current line's characters, as the cursor left them
     let column = 0;
     let inSequence = false;  // inside an escape sequence, up to its final letter
-
-    function tell(text) {
-        const bar = barLine.exec(text);
-        const told = document.createElement('p');
-        told.textContent = bar ? `Transfert : ${Number(bar[1])} %` : text;
-        region.append(told);
-    }
 
     function read(character) {
         if (inSequence) {
@@ -30,7 +23,8 @@ function createNarrator(region) {
             column = 0;
         } else if (character === '\n') {
             const text = line.join('').trimEnd();
-            if (text !== '') tell(text);
+            const bar = barLine.exec(text);
+            if (text !== '') tell(bar ? `Transfert : ${Number(bar[1])} %` : text);
             line = [];
             column = 0;
         } else {
@@ -45,11 +39,26 @@ function createNarrator(region) {
             for (const character of decoder.decode(bytes, { stream: true })) read(character);
         },
         reset() {
-            region.replaceChildren();
             decoder = new TextDecoder();
             line = [];
             column = 0;
             inSequence = false;
+        },
+    };
+}
+
+// `region` is the live region; returns { write(bytes), reset() }.
+export function createNarrator(region) {
+    const reader = createLineReader((text) => {
+        const told = document.createElement('p');
+        told.textContent = text;
+        region.append(told);
+    });
+    return {
+        write: reader.write,
+        reset() {
+            region.replaceChildren();
+            reader.reset();
         },
     };
 }

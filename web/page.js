@@ -4,7 +4,10 @@
 // of its standard output goes to xterm.js as soon as it reaches the page, bytes
 // unchanged. The hand-overs are kept in `show.handOvers`, with the moments they
 // reached the terminal on the page's clock, for whoever checks them.
-'use strict';
+import { keepFitted, largestFontSize } from './fit.js';
+import { loadScript } from './load.js';
+import { createNarrator } from './narration.js';
+import { loadProgram, runProgram } from './program.js';
 
 const show = {
     terminal: null,
@@ -20,42 +23,6 @@ window.show = show;
 
 function say(text) {
     document.getElementById('status').textContent = text;
-}
-
-// A failure to tell the visitor in plain words; the details go to the console.
-function loadFailure(file, reason, cause) {
-    const error = new Error(`${file} could not be loaded: ${reason}`, { cause });
-    error.forVisitor = `Le spectacle n'a pas pu être chargé : le fichier ${file} n'est pas arrivé (${reason}).`;
-    return error;
-}
-
-async function fetchFile(file) {
-    // A page opened from disk cannot ask again, and its file is simply not in the folder.
-    if (location.protocol === 'file:') throw loadFailure(file, 'absent du dossier de la page');
-    let response;
-    try {
-        response = await fetch(file);
-    } catch (error) {
-        throw loadFailure(file, 'pas de réponse du réseau', error);
-    }
-    if (!response.ok) throw loadFailure(file, `erreur ${response.status}`);
-    return response;
-}
-
-// Loads a script that did not arrive with the page, for a second try.
-function loadScript(file, loaded) {
-    if (loaded()) return Promise.resolve();
-    return new Promise((resolve, reject) => {
-        const script = document.createElement('script');
-        script.src = file;
-        script.onload = () => (loaded() ? resolve() : reject(loadFailure(file, 'contenu inattendu')));
-        // The error event says nothing of why: ask the server again, to name it.
-        script.onerror = () => {
-            script.remove();
-            fetchFile(file).then(() => reject(loadFailure(file, 'contenu illisible')), reject);
-        };
-        document.head.append(script);
-    });
 }
 
 function openTerminal() {
@@ -96,60 +63,6 @@ function openTerminal() {
     return terminal;
 }
 
-// What to tell a visitor whose browser cannot start the program's worker.
-function workerFailure(cause) {
-    const error = new Error('the program\'s worker could not start', { cause });
-    error.forVisitor = location.protocol === 'file:'
-        ? 'Ce navigateur ne joue pas le spectacle depuis un dossier ouvert sur le disque : servez le dossier '
-            + 'par un serveur web (par exemple « python3 -m http.server » dans le dossier), puis ouvrez '
-            + 'http://localhost:8000.'
-        : "Ce navigateur n'a pas pu lancer le programme du spectacle.";
-    return error;
-}
-
-// What to tell a visitor whose browser does not let the program's worker block
-// between two letters (Atomics.wait on a shared WebAssembly.Memory).
-function pauseFailure(cause) {
-    const error = new Error(`the program's worker may not block: ${cause}`);
-    error.forVisitor = 'Ce navigateur ne sait pas jouer le spectacle : il ne laisse pas son programme attendre '
-        + 'entre deux lettres.';
-    return error;
-}
-
-// A fresh instance of the program, in a worker made from entrevers.js, which
-// holds both its code and its WebAssembly: nothing is fetched. `handOver` gets
-// each write of its standard output; resolves to main's exit status.
-function runProgram(handOver, started) {
-    return new Promise((resolve, reject) => {
-        let worker;
-        try {
-            const source = new Blob([`(${entreversProgram.worker})();`], { type: 'text/javascript' });
-            const url = URL.createObjectURL(source);
-            worker = new Worker(url);
-            worker.addEventListener('message', () => URL.revokeObjectURL(url), { once: true });
-        } catch (error) {
-            reject(workerFailure(error));
-            return;
-        }
-        show.program = worker;
-        worker.onerror = (event) => {
-            event.preventDefault();
-            reject(workerFailure(event.message));
-        };
-        worker.onmessage = ({ data }) => {
-            if (data.handOver) handOver(data.handOver);
-            else if (data.handOverError) {
-                const text = new TextDecoder().decode(data.handOverError);
-                console.error(`the program wrote to its standard error: ${text}`);
-            } else if (data.startedAt !== undefined) started(data.startedAt - performance.timeOrigin);
-            else if (data.exitStatus !== undefined) resolve(data.exitStatus);
-            else if (data.failure) reject(new Error(`the program could not start: ${data.failure}`));
-            else if (data.cannotPause) reject(pauseFailure(data.cannotPause));
-        };
-        worker.postMessage({ wasm: entreversProgram.wasm });
-    });
-}
-
 async function play() {
     const button = document.getElementById('replay');
     button.hidden = true;
@@ -157,7 +70,7 @@ async function play() {
     await loadScript('xterm.js', () => typeof window.xterm?.Terminal === 'function');
     show.terminal ??= openTerminal();
     show.narrator ??= createNarrator(document.getElementById('narration'));
-    await loadScript('entrevers.js', () => typeof entreversProgram === 'object');
+    await loadProgram();
     show.program?.terminate();
     show.terminal.reset();
     // xterm.js draws no cursor until its terminal has had the keyboard's focus,
@@ -170,14 +83,20 @@ async function play() {
     show.endedAt = null;
     show.exitStatus = null;
     show.startedAt = 0;
-    show.exitStatus = await runProgram((bytes) => {
-        show.handOvers.push({ at: performance.now() - show.startedAt, bytes });
-        show.terminal.write(bytes);
-        show.narrator.write(bytes);
-        if (show.handOvers.length === 1) say('');
-    }, (startedAt) => {
-        show.startedAt = startedAt;
-        say("Le spectacle a commencé : dix secondes de silence d'abord.");
+    show.exitStatus = await runProgram({
+        onWorker: (worker) => {
+            show.program = worker;
+        },
+        handOver: (bytes) => {
+            show.handOvers.push({ at: performance.now() - show.startedAt, bytes });
+            show.terminal.write(bytes);
+            show.narrator.write(bytes);
+            if (show.handOvers.length === 1) say('');
+        },
+        started: (startedAt) => {
+            show.startedAt = startedAt;
+            say("Le spectacle a commencé : dix secondes de silence d'abord.");
+        },
     });
     show.endedAt = performance.now() - show.startedAt;
     show.ended = true;

@@ -15,12 +15,12 @@ cmake --preset web -B "$build_dir" -DENTREVERS_PAGE_DIR="$page_dir" >/dev/null &
 . "$source_dir/tests/support/expect.sh"
 files=$(cd "$page_dir" && LC_ALL=C ls | tr '\n' ' ')
 expect "the folder holds the page, its script and style, the program, xterm.js and the licences, and nothing else ($files)" \
-    "[ '$files' = 'LICENSE.txt THIRD-PARTY-NOTICES.txt entrevers.js fit.js index.html narration.js page.css page.js xterm.css xterm.js ' ]"
+    "[ '$files' = 'LICENSE.txt THIRD-PARTY-NOTICES.txt entrevers.js index.html page.css page.js xterm.css xterm.js ' ]"
 expect "the program's script holds its WebAssembly, in base64" "grep -q \"^wasm: 'AGFzbQ\" '$page_dir/entrevers.js'"
 expect "the page is in French, with a title and a description" \
     "grep -q '<html lang=\"fr\">' '$page_dir/index.html' && grep -q '<title>.' '$page_dir/index.html' &&
      grep -q '<meta name=\"description\" content=\"[^\"]\{50,\}\">' '$page_dir/index.html'"
-expect "the page's scripts wait for it to be drawn" "[ \$(grep -c '<script src=\"[a-z.]*\" defer></script>' '$page_dir/index.html') -eq 5 ]"
+expect "the page's scripts wait for it to be drawn" "[ \$(grep -c '<script src=\"[a-z.]*\" defer></script>' '$page_dir/index.html') -eq 3 ]"
 expect "the project's licence is the MIT licence of LICENSE" "cmp -s '$source_dir/LICENSE' '$page_dir/LICENSE.txt'"
 notices=$page_dir/THIRD-PARTY-NOTICES.txt
 # Perl, which every Debian system has, looks for the whole licence, not a line of it.

@@ -1,0 +1,64 @@
+// The show's program, compiled to WebAssembly: entrevers.js, a classic script
+// that the build makes, defines `entreversProgram`, its code, its worker's and
+// its WebAssembly in base64. Each run is a fresh instance in a worker of its own.
+import { loadScript } from './load.js';
+
+// Resolves once entrevers.js is there, loading it again if it did not arrive.
+export function loadProgram() {
+    return loadScript('entrevers.js', () => typeof entreversProgram === 'object');
+}
+
+// What to tell a visitor whose browser cannot start the program's worker.
+function workerFailure(cause) {
+    const error = new Error('the program\'s worker could not start', { cause });
+    error.forVisitor = location.protocol === 'file:'
+        ? 'Ce navigateur ne joue pas le spectacle depuis un dossier ouvert sur le disque : servez le dossier '
+            + 'par un serveur web (par exemple « python3 -m http.server » dans le dossier), puis ouvrez '
+            + 'http://localhost:8000.'
+        : "Ce navigateur n'a pas pu lancer le programme du spectacle.";
+    return error;
+}
+
+// What to tell a visitor whose browser does not let the program's worker block
+// between two letters (Atomics.wait on a shared WebAssembly.Memory).
+function pauseFailure(cause) {
+    const error = new Error(`the program's worker may not block: ${cause}`);
+    error.forVisitor = 'Ce navigateur ne sait pas jouer le spectacle : il ne laisse pas son programme attendre '
+        + 'entre deux lettres.';
+    return error;
+}
+
+// A fresh instance of the program, in a worker made from entrevers.js, which
+// holds both its code and its WebAssembly: nothing is fetched. `onWorker` gets
+// the worker, to end it; `handOver` each write of the program's standard output,
+// and `started` the moment main was called; resolves to main's exit status.
+export function runProgram({ onWorker, handOver, started }) {
+    return new Promise((resolve, reject) => {
+        let worker;
+        try {
+            const source = new Blob([`(${entreversProgram.worker})();`], { type: 'text/javascript' });
+            const url = URL.createObjectURL(source);
+            worker = new Worker(url);
+            worker.addEventListener('message', () => URL.revokeObjectURL(url), { once: true });
+        } catch (error) {
+            reject(workerFailure(error));
+            return;
+        }
+        onWorker(worker);
+        worker.onerror = (event) => {
+            event.preventDefault();
+            reject(workerFailure(event.message));
+        };
+        worker.onmessage = ({ data }) => {
+            if (data.handOver) handOver(data.handOver);
+            else if (data.handOverError) {
+                const text = new TextDecoder().decode(data.handOverError);
+                console.error(`the program wrote to its standard error: ${text}`);
+            } else if (data.startedAt !== undefined) started(data.startedAt - performance.timeOrigin);
+            else if (data.exitStatus !== undefined) resolve(data.exitStatus);
+            else if (data.failure) reject(new Error(`the program could not start: ${data.failure}`));
+            else if (data.cannotPause) reject(pauseFailure(data.cannotPause));
+        };
+        worker.postMessage({ wasm: entreversProgram.wasm });
+    });
+}
