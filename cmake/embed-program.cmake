@@ -2,6 +2,8 @@
 # and the worker's (web/worker.js) in one function, which the page starts as a
 # worker of its own, and its WebAssembly in base64. The page loads it with
 # <script src>, so nothing is fetched: it plays from a folder on disk too.
+# Not Emscripten's -sSINGLE_FILE: its glue fetch()es the data: URI, and measured it
+# is 1.4 KB larger and calls main 11 to 15 ms later, in Chromium and Firefox alike.
 #   cmake -DGLUE=entrevers.js -DWASM=entrevers.wasm -DWORKER=worker.js -DOUTPUT=page.js -P embed-program.cmake
 file(READ ${GLUE} glue)
 file(READ ${WORKER} worker)
