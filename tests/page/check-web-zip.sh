@@ -10,7 +10,7 @@ command -v unzip >/dev/null || { echo "unzip is missing: apt-get install unzip";
 . "$source_dir/tests/support/expect.sh"
 expect "cpack has a web package preset" "(cd '$source_dir' && cpack --list-presets) | grep -q '\"web\"'"
 rm -f "$build_dir"/*.zip
-# The preset, as the README has it, on this test's own build of the page.
+# The preset, as docs/web.md has it, on this test's own build of the page.
 (cd "$source_dir" && cpack --preset web --config "$build_dir/CPackConfig.cmake" -B "$build_dir" >/dev/null) ||
     { echo "FAILED: cpack --preset web"; exit 1; }
 zip=$(ls "$build_dir"/*.zip)
