@@ -1,0 +1,33 @@
+#!/bin/sh
+# The README's line that plays the show, run as it is written in a copy of the
+# sources: it builds the show and plays it, exit status 0, its last bytes the
+# show's, byte for byte, as the tests' hand-written tables have them.
+#   check-readme-play.sh SOURCE_DIR WORK_DIR EXPECTED_SHOW_PROGRAM
+set -u
+source_dir=$1
+work=$2
+expected_program=$3
+. "$(dirname "$0")/../support/expect.sh"
+command -v node >/dev/null || { echo "FAILED: node is missing: apt-get install nodejs"; exit 1; }
+line=$(awk '/^## Play it/ { section = 1; next } /^## / { section = 0 }
+            section && /^```/ { fence = !fence; next } section && fence' "$source_dir/README.md")
+expect "the README's Play it section holds one command line ($line)" \
+    "[ -n \"\$line\" ] && [ \$(printf '%s\n' \"\$line\" | wc -l) -eq 1 ]"
+rm -rf "$work"
+mkdir -p "$work/source"
+if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    (cd "$source_dir" && git ls-files -co --exclude-standard | grep -v '^node_modules/' | tar -cf - -T -)
+else
+    (cd "$source_dir" && tar -cf - --exclude=./build --exclude=./node_modules .)
+fi | tar -xf - -C "$work/source"
+echo "running $line in $work/source"
+(cd "$work/source" && timeout 300 sh -c "$line" </dev/null >"$work/output" 2>"$work/errors")
+expect "it ends with exit status 0" "[ $? -eq 0 ]"
+"$expected_program" | node -e '
+    const expected = JSON.parse(require("fs").readFileSync(0, "utf8"));
+    process.stdout.write(Buffer.from(expected.writes.flatMap((write) => write.bytes)));' >"$work/show"
+size=$(wc -c <"$work/show")
+expect "the show's $size bytes end what it wrote, byte for byte" \
+    "[ $size -gt 6000 ] && tail -c $size '$work/output' | cmp -s - '$work/show'"
+expect "nothing on standard error" "[ ! -s '$work/errors' ] || { cat '$work/errors'; false; }"
+exit "$failures"
