@@ -5,10 +5,10 @@
 // 80×24 where it fits at the desktop's size; on smaller screens only the cells
 // that the show needs, when fewer give larger text: the bar's 57 columns and the
 // cursor behind it, and its 20 lines and the cursor's row.
-export const terminalSizes = { columns: 80, rows: 24, fewestColumns: 58, fewestRows: 21 };
+const terminalSizes = { columns: 80, rows: 24, fewestColumns: 58, fewestRows: 21 };
 // Outside full screen, never larger than on a desktop, where rows are 18 px high.
 export const largestFontSize = 15;
-export const smallestFontSize = 4;
+const smallestFontSize = 4;
 
 function inFullScreen() {
     return document.fullscreenElement === document.getElementById('stage');
