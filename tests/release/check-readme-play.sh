@@ -8,18 +8,14 @@ source_dir=$1
 work=$2
 expected_program=$3
 . "$(dirname "$0")/../support/expect.sh"
+. "$(dirname "$0")/../support/copy-sources.sh"
 command -v node >/dev/null || { echo "FAILED: node is missing: apt-get install nodejs"; exit 1; }
 line=$(awk '/^## Play it/ { section = 1; next } /^## / { section = 0 }
             section && /^```/ { fence = !fence; next } section && fence' "$source_dir/README.md")
 expect "the README's Play it section holds one command line ($line)" \
     "[ -n \"\$line\" ] && [ \$(printf '%s\n' \"\$line\" | wc -l) -eq 1 ]"
 rm -rf "$work"
-mkdir -p "$work/source"
-if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    (cd "$source_dir" && git ls-files -co --exclude-standard | grep -v '^node_modules/' | tar -cf - -T -)
-else
-    (cd "$source_dir" && tar -cf - --exclude=./build --exclude=./node_modules .)
-fi | tar -xf - -C "$work/source"
+copy_sources "$source_dir" "$work/source"
 echo "running $line in $work/source"
 (cd "$work/source" && timeout 300 sh -c "$line" </dev/null >"$work/output" 2>"$work/errors")
 expect "it ends with exit status 0" "[ $? -eq 0 ]"

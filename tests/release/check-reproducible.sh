@@ -12,6 +12,7 @@ source_dir=$1
 work=$2
 version=$3
 . "$(dirname "$0")/../support/expect.sh"
+. "$(dirname "$0")/../support/copy-sources.sh"
 for tool in reprotest:reprotest diffoscope:diffoscope-minimal faketime:faketime disorderfs:disorderfs \
             dpkg-parsechangelog:dpkg-dev unzip:unzip setpriv:util-linux; do
     command -v "${tool%%:*}" >/dev/null || { echo "FAILED: ${tool%%:*} is missing: apt-get install ${tool#*:}"; exit 1; }
@@ -21,12 +22,7 @@ done
 # The sources as they stand, without builds or npm's packages, in a folder that
 # is no git checkout: the release then takes its time from the changelog.
 rm -rf "$work"
-mkdir -p "$work/source"
-if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    (cd "$source_dir" && git ls-files -co --exclude-standard | grep -v '^node_modules/' | tar -cf - -T -)
-else
-    (cd "$source_dir" && tar -cf - --exclude=./build --exclude=./node_modules .)
-fi | tar -xf - -C "$work/source"
+copy_sources "$source_dir" "$work/source"
 chmod -R a+rX "$work"
 build="ln -s '$source_dir/node_modules' node_modules && cmake --workflow --preset dist"
 
