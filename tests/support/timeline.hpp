@@ -86,6 +86,20 @@ inline void expectWholeShowLength(const RunResult& run, double extraSeconds = 0.
     EXPECT_LE(run.elapsedSeconds, totalSeconds() + extraSeconds + allowedLateness);
 }
 
+// Every byte no earlier than its `earliest` moment (less what clocks may differ
+// by) and no later than its `latest`, one of each for every byte, in seconds.
+inline void expectEachByteBetween(const RunResult& run, const std::vector<double>& earliest,
+                                  const std::vector<double>& latest, const char* whatEarlyMeans) {
+    int early = 0;
+    int late = 0;
+    for (std::size_t index = 0; index < run.arrivalSeconds.size(); ++index) {
+        early += run.arrivalSeconds[index] < earliest[index] - earliness ? 1 : 0;
+        late += run.arrivalSeconds[index] > latest[index] ? 1 : 0;
+    }
+    EXPECT_EQ(early, 0) << whatEarlyMeans;
+    EXPECT_EQ(late, 0) << "bytes that came far too late";
+}
+
 // No byte before its moment (no pause cut short), none much after it, gaps
 // that keep their pauses, and the whole show's length.
 inline void expectPaced(const RunResult& run, const std::vector<double>& due, double extraSeconds = 0.0,
@@ -93,14 +107,9 @@ inline void expectPaced(const RunResult& run, const std::vector<double>& due, do
     ASSERT_EQ(run.arrivalSeconds.size(), due.size());
     ASSERT_FALSE(due.empty());
     EXPECT_GE(run.arrivalSeconds.front(), 10.0 - earliness) << "nothing during the first ten seconds";
-    int early = 0;
-    int late = 0;
-    for (std::size_t index = 0; index < due.size(); ++index) {
-        early += run.arrivalSeconds[index] < due[index] - earliness ? 1 : 0;
-        late += run.arrivalSeconds[index] > due[index] + allowedLateness ? 1 : 0;
-    }
-    EXPECT_EQ(early, 0) << "bytes that came before their pause was over";
-    EXPECT_EQ(late, 0) << "bytes that came far too late";
+    std::vector<double> latest = due;
+    for (double& moment : latest) moment += allowedLateness;
+    expectEachByteBetween(run, due, latest, "bytes that came before their pause was over");
     expectGapsKeepTheirPauses(run, due, medianBound);
     expectWholeShowLength(run, extraSeconds, allowedLateness);
 }
@@ -143,24 +152,21 @@ inline void expectPacedAcrossAStop(const RunResult& run, const std::vector<doubl
 
     const double stopLength = continuedAt - stoppedAt;
     const double leastShift = std::max(0.0, stopLength - pauseUnderWay);
-    int early = 0;
-    int late = 0;
+    std::vector<double> earliest = due;
+    std::vector<double> latest = due;
     for (std::size_t index = 0; index < due.size(); ++index) {
         const bool after = index >= resumed;
-        early += arrivals[index] < due[index] + (after ? leastShift : 0.0) - earliness ? 1 : 0;
-        late += arrivals[index] > due[index] + (after ? stopLength : 0.0) + lateness ? 1 : 0;
+        earliest[index] += after ? leastShift : 0.0;
+        latest[index] += (after ? stopLength : 0.0) + lateness;
     }
-    EXPECT_EQ(early, 0) << "bytes that came before their pause was over, or caught up after the stop";
-    EXPECT_EQ(late, 0) << "bytes that came far too late";
+    expectEachByteBetween(run, earliest, latest,
+                          "bytes that came before their pause was over, or caught up after the stop");
     // Without the stop, byte k would have come one pause after the byte before it.
     const double resumeDue =
         std::max(continuedAt, resumed > 0 ? arrivals[resumed - 1] + pauseUnderWay : due[resumed]);
     EXPECT_LE(arrivals[resumed], resumeDue + lateness) << "the show goes on as soon as it is continued";
     expectGapsKeepTheirPauses(run, due);
-    std::printf("the run took %.3f s, %.3f s beyond its pauses, with a stop of %.3f s\n", run.elapsedSeconds,
-                run.elapsedSeconds - totalSeconds(), stopLength);
-    EXPECT_GE(run.elapsedSeconds, totalSeconds() + leastShift - earliness) << "every pause taken";
-    EXPECT_LE(run.elapsedSeconds, totalSeconds() + stopLength + lateness);
+    expectWholeShowLength(run, leastShift, stopLength - leastShift + lateness);
 }
 
 inline void expectCleanExit(const RunResult& run) {
