@@ -4,7 +4,8 @@
 #   cmake -DSOURCE_DIR=... -DWORK_DIR=... -DDIST_DIR=... -P make-dist.cmake
 # Their time is SOURCE_DATE_EPOCH when it is set; else the last commit's, in a
 # git checkout; else the date of the version in the Debian changelog. It is never
-# the build's. Time zone, locale and umask are fixed, so that nothing of the builder's shows.
+# the build's. Locale and umask are fixed, and the zips' times are written in UTC
+# (sort-zip.cmake), so that nothing of the builder's shows.
 foreach(tool cpack dpkg-parsechangelog dpkg-shlibdeps zip)
     find_program(found_${tool} ${tool})
     if(NOT found_${tool})
@@ -34,7 +35,6 @@ if(NOT epoch MATCHES "^[0-9]+$")
 endif()
 message(STATUS "The release's time: ${epoch}, from ${epoch_from}")
 set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
-set(ENV{TZ} UTC)  # a zip keeps its entries' times in local time
 set(ENV{LC_ALL} C.UTF-8)
 unset(ENV{LANGUAGE})
 
