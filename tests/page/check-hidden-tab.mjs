@@ -9,14 +9,13 @@
 // The page records when it was hidden and shown, and that its own timers were
 // throttled meanwhile (both engines wake a hidden page's about once a second),
 // so that the check shows its tab was hidden as a visitor's is.
-import { checkArguments, expectTheWholeShow, lateness, waitForStart, withPage } from '../support/page-driver.mjs';
+import { checkArguments, expectTheWholeShow, lateness, pause, waitForStart, withPage } from '../support/page-driver.mjs';
 import { expect, expectedLinesAfter, finish } from '../support/show-checks.mjs';
 
 const context = checkArguments('check-hidden-tab.mjs away:ENGINE|away-to-end:ENGINE',
     (name, argument) => ['away', 'away-to-end'].includes(name) && ['chromium', 'firefox'].includes(argument));
 const { expected } = context;
 
-const pause = (milliseconds) => new Promise((done) => setTimeout(done, Math.max(0, milliseconds)));
 // Unhidden, this timer ticks ten times as often as a hidden page's are woken.
 const tickEvery = 100;
 

@@ -13,7 +13,7 @@
 //                 in full screen, which it fills, with its sign of life there, and the end shows there
 import { createRequire } from 'node:module';
 import { fail, hueName } from '../support/browser.mjs';
-import { checkArguments, waitForEnd, waitForHandOversInPage, waitForStart, withPage } from '../support/page-driver.mjs';
+import { checkArguments, pause, waitForEnd, waitForHandOversInPage, waitForStart, withPage } from '../support/page-driver.mjs';
 import { bytesToText, colourHues, expect, expectFinalScreen, finish, framePrefix, readScreenInPage }
     from '../support/show-checks.mjs';
 
@@ -37,7 +37,6 @@ const context = checkArguments(`check-layout.mjs screen:${Object.keys(viewports)
         || (name === 'full-screen' && argument in fullScreens));
 const { expected } = context;
 
-const pause = (milliseconds) => new Promise((done) => setTimeout(done, Math.max(0, milliseconds)));
 
 // Contrast of two sRGB colours, as WCAG 2 defines it.
 function contrast(first, second) {

@@ -18,8 +18,11 @@ import { expect, expectFinalScreen, expectHandOvers, loadExpected, readForeignRe
 export const lateness = 1500;
 export const earliness = 1;
 // How much longer than its pause the median gap between hand-overs may be
-// (measured the same way: 0.3 ms in Chromium, 0 in Firefox, 1 ms in WebKit).
+// (measured the same way: 0.3 ms in Chromium, 0 in Firefox and WebKit).
 export const gapMedianBound = 2.5;
+
+// Waits in Node, not in the page, which it leaves alone.
+export const pause = (milliseconds) => new Promise((done) => setTimeout(done, Math.max(0, milliseconds)));
 
 // The check named on the command line, split at its colon, and what every check
 // needs; `usage` lists the checks, `known(name, argument)` says whether one is.
