@@ -21,7 +21,7 @@ add_custom_command(OUTPUT ${ENTREVERS_PAGE_DIR}/xterm.js
 # The page's own scripts, ES modules (web/page.js imports the others), bundled
 # the same way into one classic page.js. From the sources' folder, so that the
 # paths that esbuild notes in it are the same wherever they are.
-set(page_modules page.js fit.js load.js narration.js program.js)
+set(page_modules page.js fit.js host.js load.js narration.js program.js sight.js)
 list(TRANSFORM page_modules PREPEND ${PROJECT_SOURCE_DIR}/web/)
 add_custom_command(OUTPUT ${ENTREVERS_PAGE_DIR}/page.js
     COMMAND ${esbuild} web/page.js --bundle --format=iife --log-level=warning --outfile=${ENTREVERS_PAGE_DIR}/page.js
@@ -71,7 +71,9 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
 
 set(page_files
     ${PROJECT_SOURCE_DIR}/web/index.html
+    ${PROJECT_SOURCE_DIR}/web/embed.html
     ${PROJECT_SOURCE_DIR}/web/page.css
+    ${PROJECT_SOURCE_DIR}/web/embed.css
     ${xterm_dir}/css/xterm.css
     ${PROJECT_BINARY_DIR}/LICENSE.txt
     ${PROJECT_BINARY_DIR}/THIRD-PARTY-NOTICES.txt)

@@ -1,12 +1,15 @@
 // The terminal at the size of the screen: the largest that fits the width and
 // the height there is, so that the whole of it is in view at once, and in full
-// screen the whole screen, for a projector, a stream or a shop window.
+// screen the whole screen, for a projector, a stream or a shop window. A stage
+// marked data-fit="window" (the embed's) fills its window, which is the frame
+// that a host page gave it, as full screen fills the screen.
 
 // 80×24 where it fits at the desktop's size; on smaller screens only the cells
 // that the show needs, when fewer give larger text: the bar's 57 columns and the
 // cursor behind it, and its 20 lines and the cursor's row.
 const terminalSizes = { columns: 80, rows: 24, fewestColumns: 58, fewestRows: 21 };
-// Outside full screen, never larger than on a desktop, where rows are 18 px high.
+// On a page, never larger than on a desktop, where rows are 18 px high; filling
+// a window, whose size someone chose for it, as large as it fits.
 export const largestFontSize = 15;
 const smallestFontSize = 4;
 
@@ -14,11 +17,15 @@ function inFullScreen() {
     return document.fullscreenElement === document.getElementById('stage');
 }
 
+function fillsItsWindow() {
+    return inFullScreen() || document.getElementById('stage').dataset.fit === 'window';
+}
+
 // The room for the terminal's cells, in CSS pixels.
 function roomForCells(frame) {
     const frameStyle = getComputedStyle(frame);
     const framePadding = (sides) => sides.reduce((sum, side) => sum + parseFloat(frameStyle[`padding${side}`]), 0);
-    if (inFullScreen()) {
+    if (fillsItsWindow()) {
         const stage = document.getElementById('stage');
         return {
             width: stage.clientWidth - framePadding(['Left', 'Right']),
@@ -67,7 +74,7 @@ function fitTerminal(terminal) {
     const now = drawn();
     const cell = { width: now.width / terminal.cols / terminal.options.fontSize,
         height: now.height / terminal.rows / terminal.options.fontSize };
-    const fit = chooseFit(room, cell, inFullScreen() ? Infinity : largestFontSize);
+    const fit = chooseFit(room, cell, fillsItsWindow() ? Infinity : largestFontSize);
     let size = fit.fontSize;
     terminal.options.fontSize = size;
     if (fit.columns !== terminal.cols || fit.rows !== terminal.rows) terminal.resize(fit.columns, fit.rows);
@@ -78,13 +85,20 @@ function fitTerminal(terminal) {
     }
 }
 
-// Fits `terminal` now and whenever the screen changes: a resize, a turn, or
-// full screen entered or left. Offers full screen where the browser lets an
+// Fits `terminal` now and whenever the screen changes: a resize, a turn, full
+// screen entered or left, or the line of controls below it grown or shrunk
+// (its status line wraps, a button shows). Offers full screen where the browser lets an
 // element have it (not the iPhone's Safari), from a button, which the keyboard
 // reaches too; Escape leaves it, as the browser makes it.
 export function keepFitted(terminal) {
     fitTerminal(terminal);
     window.addEventListener('resize', () => fitTerminal(terminal));
+    let controlsHeight = null;
+    new ResizeObserver(([entry]) => {
+        const height = entry.borderBoxSize?.[0]?.blockSize ?? entry.contentRect.height;
+        if (controlsHeight !== null && height !== controlsHeight && fillsItsWindow()) fitTerminal(terminal);
+        controlsHeight = height;
+    }).observe(document.getElementById('controls'));
     document.addEventListener('fullscreenchange', () => {
         const button = document.getElementById('full-screen');
         button.textContent = inFullScreen() ? 'Quitter le plein écran' : 'Plein écran';

@@ -4,10 +4,14 @@
 // of its standard output goes to xterm.js as soon as it reaches the page, bytes
 // unchanged. The hand-overs are kept in `show.handOvers`, with the moments they
 // reached the terminal on the page's clock, for whoever checks them.
+// The show waits for its audience: it starts the first time someone can see its
+// terminal, or when the page that frames it says that its slide is shown.
 import { keepFitted, largestFontSize } from './fit.js';
+import { listenToHost } from './host.js';
 import { loadScript } from './load.js';
 import { createNarrator } from './narration.js';
 import { loadProgram, runProgram } from './program.js';
+import { whenFirstSeen } from './sight.js';
 
 const show = {
     terminal: null,
@@ -63,15 +67,19 @@ function openTerminal() {
     return terminal;
 }
 
-async function play() {
-    const button = document.getElementById('replay');
-    button.hidden = true;
-    say('');
+const waitingWords = "Le spectacle commencera dès qu'il sera en vue.";
+
+// The run under way, from the moment it is asked for until main returns: its AbortController.
+let run = null;
+// Whether the show has been asked to start, by being seen or by the host: it starts by sight only once.
+let begun = false;
+
+// The terminal and the listener's region as they are before the show: the
+// terminal empty, with its cursor at the top left, and nothing told.
+async function setTheStage() {
     await loadScript('xterm.js', () => typeof window.xterm?.Terminal === 'function');
     show.terminal ??= openTerminal();
     show.narrator ??= createNarrator(document.getElementById('narration'));
-    await loadProgram();
-    show.program?.terminate();
     show.terminal.reset();
     // xterm.js draws no cursor until its terminal has had the keyboard's focus,
     // which the page never gives it, or has switched screens: this switch to the
@@ -83,7 +91,17 @@ async function play() {
     show.endedAt = null;
     show.exitStatus = null;
     show.startedAt = 0;
+}
+
+async function play(signal) {
+    const button = document.getElementById('replay');
+    button.hidden = true;
+    say('');
+    await setTheStage();
+    await loadProgram();
+    signal.throwIfAborted();
     show.exitStatus = await runProgram({
+        signal,
         onWorker: (worker) => {
             show.program = worker;
         },
@@ -102,20 +120,42 @@ async function play() {
     show.ended = true;
     show.program.terminate();
     show.program = null;
+    run = null;
     say('Le spectacle est terminé.');
     button.textContent = 'Rejouer le spectacle';
     button.hidden = false;
     button.focus();
 }
 
+// Says what went wrong, in plain words, and offers to try again; the details go to the console.
+function tell(error) {
+    console.error(error);
+    say(error.forVisitor ?? "Le spectacle s'est arrêté avant la fin, sur une erreur de la page.");
+    const button = document.getElementById('replay');
+    button.textContent = 'Réessayer';
+    button.hidden = false;
+}
+
 function playOrTell() {
-    play().catch((error) => {
-        console.error(error);
-        say(error.forVisitor ?? "Le spectacle s'est arrêté avant la fin, sur une erreur de la page.");
-        const button = document.getElementById('replay');
-        button.textContent = 'Réessayer';
-        button.hidden = false;
+    begun = true;
+    run?.abort();
+    const thisRun = new AbortController();
+    run = thisRun;
+    play(thisRun.signal).catch((error) => {
+        if (thisRun.signal.aborted) return;
+        run = null;
+        tell(error);
     });
+}
+
+// Ends the run under way, if any, and sets the stage as it was before the show.
+function stopAndWait() {
+    run?.abort();
+    run = null;
+    show.program = null;
+    document.getElementById('replay').hidden = true;
+    say(waitingWords);
+    setTheStage().catch(tell);
 }
 
 function start() {
@@ -124,7 +164,17 @@ function start() {
         return;
     }
     document.getElementById('replay').addEventListener('click', playOrTell);
-    playOrTell();
+    listenToHost({
+        start: () => {
+            if (run === null) playOrTell();
+        },
+        stop: stopAndWait,
+    });
+    say(waitingWords);
+    setTheStage().catch(tell);
+    whenFirstSeen(document.getElementById('terminal'), () => {
+        if (!begun) playOrTell();
+    });
 }
 
 start();

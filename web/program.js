@@ -30,10 +30,12 @@ function pauseFailure(cause) {
 
 // A fresh instance of the program, in a worker made from entrevers.js, which
 // holds both its code and its WebAssembly: nothing is fetched. `onWorker` gets
-// the worker, to end it; `handOver` each write of the program's standard output,
-// and `started` the moment main was called; resolves to main's exit status.
-export function runProgram({ onWorker, handOver, started }) {
+// the worker; `handOver` each write of the program's standard output, and
+// `started` the moment main was called; resolves to main's exit status. Aborting
+// `signal` ends the program where it is, and rejects with the signal's reason.
+export function runProgram({ signal, onWorker, handOver, started }) {
     return new Promise((resolve, reject) => {
+        signal.throwIfAborted();
         let worker;
         try {
             const source = new Blob([`(${entreversProgram.worker})();`], { type: 'text/javascript' });
@@ -45,6 +47,10 @@ export function runProgram({ onWorker, handOver, started }) {
             return;
         }
         onWorker(worker);
+        signal.addEventListener('abort', () => {
+            worker.terminate();
+            reject(signal.reason);
+        }, { once: true });
         worker.onerror = (event) => {
             event.preventDefault();
             reject(workerFailure(event.message));

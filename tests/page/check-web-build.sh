@@ -14,13 +14,18 @@ cmake --preset web -B "$build_dir" -DENTREVERS_PAGE_DIR="$page_dir" >/dev/null &
     cmake --build "$build_dir" || { echo "the web build failed"; exit 1; }
 . "$source_dir/tests/support/expect.sh"
 files=$(cd "$page_dir" && LC_ALL=C ls | tr '\n' ' ')
-expect "the folder holds the page, its script and style, the program, xterm.js and the licences, and nothing else ($files)" \
-    "[ '$files' = 'LICENSE.txt THIRD-PARTY-NOTICES.txt entrevers.js index.html page.css page.js xterm.css xterm.js ' ]"
+expect "the folder holds the page and the embed, their scripts and styles, the program, xterm.js and the licences, and nothing else ($files)" \
+    "[ '$files' = 'LICENSE.txt THIRD-PARTY-NOTICES.txt embed.css embed.html entrevers.js index.html page.css page.js xterm.css xterm.js ' ]"
 expect "the program's script holds its WebAssembly, in base64" "grep -q \"^wasm: 'AGFzbQ\" '$page_dir/entrevers.js'"
-expect "the page is in French, with a title and a description" \
-    "grep -q '<html lang=\"fr\">' '$page_dir/index.html' && grep -q '<title>.' '$page_dir/index.html' &&
-     grep -q '<meta name=\"description\" content=\"[^\"]\{50,\}\">' '$page_dir/index.html'"
-expect "the page's scripts wait for it to be drawn" "[ \$(grep -c '<script src=\"[a-z.]*\" defer></script>' '$page_dir/index.html') -eq 3 ]"
+for page in index.html embed.html; do
+    expect "$page is in French, with a title and a description" \
+        "grep -q '<html lang=\"fr\">' '$page_dir/$page' && grep -q '<title>.' '$page_dir/$page' &&
+         grep -q '<meta name=\"description\" content=\"[^\"]\{50,\}\">' '$page_dir/$page'"
+    expect "$page's scripts wait for it to be drawn" "[ \$(grep -c '<script src=\"[a-z.]*\" defer></script>' '$page_dir/$page') -eq 3 ]"
+done
+expect "the two pages have titles of their own" \
+    "[ \"\$(grep '<title>' '$page_dir/index.html')\" != \"\$(grep '<title>' '$page_dir/embed.html')\" ]"
+expect "the embed links to the full page, in a new tab" "grep -q '<a [^>]*href=\"index.html\" target=\"_blank\"' '$page_dir/embed.html'"
 expect "the project's licence is the MIT licence of LICENSE" "cmp -s '$source_dir/LICENSE' '$page_dir/LICENSE.txt'"
 notices=$page_dir/THIRD-PARTY-NOTICES.txt
 # Perl, which every Debian system has, looks for the whole licence, not a line of it.

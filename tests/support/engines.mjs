@@ -18,14 +18,14 @@ import { launchWebKit } from './webkit.mjs';
 // (Firefox over BiDi) holds back its timers, about 35 ms each time.
 export const engineNames = ['chromium', 'firefox', 'webkit'];
 
-// Refuses every request of a puppeteer page to another origin than `origin`;
-// resolves to the list of those refused, which grows as they come.
-export async function refuseOtherOrigins(page, origin) {
+// Refuses every request of a puppeteer page to another origin than those in
+// `origins`; resolves to the list of those refused, which grows as they come.
+export async function refuseOtherOrigins(page, origins) {
     const refused = [];
     await page.setRequestInterception(true);
     page.on('request', (request) => {
         const url = new URL(request.url());
-        const own = origin.startsWith('file:') ? url.protocol === 'file:' : url.origin === origin;
+        const own = origins.some((origin) => (origin.startsWith('file:') ? url.protocol === 'file:' : url.origin === origin));
         if (own || ['data:', 'blob:'].includes(url.protocol)) {
             request.continue();
         } else {
@@ -47,12 +47,14 @@ export function recordPageErrors(page) {
 }
 
 // In Chromium, its own protocol (CDP) refuses requests to other origins and reads the accessibility tree.
-// `viewport` null lays the page out at the window's size.
-async function puppeteerEngine(browser, origin, chromium, viewport = { width: 900, height: 700 }) {
-    const page = viewport === null ? (await browser.pages())[0] ?? await browser.newPage() : await browser.newPage();
+// `viewport` null lays the page out at the window's size; `background` opens the
+// page in a tab behind the one in front, as a middle click does.
+async function puppeteerEngine(browser, origins, chromium, viewport = { width: 900, height: 700 }, background = false) {
+    const page = viewport === null ? (await browser.pages())[0] ?? await browser.newPage()
+        : await browser.newPage({ background });
     if (viewport !== null) await page.setViewport(viewport);
     await page.evaluateOnNewDocument(recordErrorsInPage);
-    const refused = chromium ? await refuseOtherOrigins(page, origin) : null;
+    const refused = chromium ? await refuseOtherOrigins(page, origins) : null;
     const accessibilityTree = chromium ? async () => {
         const client = await page.createCDPSession();
         return (await client.send('Accessibility.getFullAXTree')).nodes;
@@ -77,17 +79,19 @@ async function puppeteerEngine(browser, origin, chromium, viewport = { width: 90
     };
 }
 
-// `origin` is the page's own (a file: URL's for a page opened from disk): in
-// Chromium every request elsewhere is refused. Options: `viewport` (a
-// puppeteer viewport, or null for the window's size), and for Chromium
-// `throttled` (hidden tabs throttled as a visitor's are) and `launchArguments`.
-export async function openEngine(name, origin, { throttled = false, viewport, launchArguments = [] } = {}) {
+// `origins` are the page's own and its host's ('file://' for pages opened from
+// disk): in Chromium every request elsewhere is refused. Options: `viewport` (a
+// puppeteer viewport, or null for the window's size), `background` (the page in
+// a background tab), and for Chromium `throttled` (hidden tabs throttled as a
+// visitor's are) and `launchArguments`.
+export async function openEngine(name, origins, { throttled = false, viewport, background = false,
+    launchArguments = [] } = {}) {
     if (name === 'chromium') {
         const browser = await launchChromium(launchArguments,
             { throttled, defaultViewport: viewport === null ? null : undefined });
-        return puppeteerEngine(browser, origin, true, viewport);
+        return puppeteerEngine(browser, origins, true, viewport, background);
     }
-    if (name === 'firefox') return puppeteerEngine(await launchFirefox(), origin, false, viewport);
+    if (name === 'firefox') return puppeteerEngine(await launchFirefox(), origins, false, viewport, background);
     const webkit = await launchWebKit();
     return {
         page: null,

@@ -44,19 +44,27 @@ export function checkArguments(usage, known) {
 // `engine.page` is the puppeteer page (null in WebKit). Options:
 //   engine          chromium, firefox or webkit
 //   fromDisk        open the folder's files as files, with no server
+//   hostFolder      a folder of pages that frame the page, served from an origin of
+//                   their own (or opened from disk): engine.openHost(path) goes there
 //   viewport        the puppeteer page's size, or null for the window's (full screen)
+//   background      the page in a tab behind the one in front, as a middle click opens it
 //   throttled       Chromium throttles hidden tabs, as a visitor's does
 //   launchArguments more switches for Chromium
 //   errorsExpected  the check looks at the page's errors itself
 export async function withPage(context, options, check) {
-    const { engine: engineName = 'chromium', fromDisk = false, errorsExpected = false } = options;
-    const server = fromDisk ? null : await serveFolder(context.folder, { recordErrors: engineName === 'webkit' });
+    const { engine: engineName = 'chromium', fromDisk = false, hostFolder = null, errorsExpected = false } = options;
+    const recordErrors = engineName === 'webkit';
+    const server = fromDisk ? null : await serveFolder(context.folder, { recordErrors });
+    const hostServer = fromDisk || hostFolder === null ? null : await serveFolder(hostFolder, { recordErrors });
     const origin = server?.origin ?? 'file://';
-    const engine = await openEngine(engineName, origin, options);
+    const hostOrigin = hostServer?.origin ?? origin;
+    const engine = await openEngine(engineName, [origin, hostOrigin], options);
     engine.name = engineName;
-    engine.open = (path = '/') => engine.goto(fromDisk
-        ? pathToFileURL(join(context.folder, path === '/' ? 'index.html' : path)).href
-        : `${origin}${path}`);
+    engine.origin = origin;
+    const address = (folder, base, path) => (fromDisk
+        ? pathToFileURL(join(folder, path === '/' ? 'index.html' : path)).href : `${base}${path}`);
+    engine.open = (path = '/') => engine.goto(address(context.folder, origin, path));
+    engine.openHost = (path) => engine.goto(address(hostFolder, hostOrigin, path));
     engine.shoot = async (name) => {
         const path = join(context.artefacts, `page-${name}.png`);
         await engine.screenshot(path);
@@ -64,28 +72,60 @@ export async function withPage(context, options, check) {
     };
     try {
         await check(engine, server);
-        await expectNothingForeign(engine);
+        await expectNothingForeign(engine, [origin, hostOrigin]);
         if (!errorsExpected) await expectNoErrorInPage(engine);
     } finally {
         await engine.close();
         await server?.close();
+        await hostServer?.close();
     }
 }
 
-// Requests to other origins, as the driver refused them (Chromium) and as the page timed them.
-async function expectNothingForeign(engine) {
-    const foreign = [...(engine.refused ?? []), ...await engine.evaluate(readForeignResourcesInPage)];
+// The documents of the page: its own, and those of its frames that hold a page
+// (not about:blank), each as { name, evaluate, waitUntil } (only its own in WebKit).
+function documentsOf(engine) {
+    if (engine.page === null) return [engine];
+    return engine.page.frames().filter((frame) => /^(https?|file):/.test(frame.url()))
+        .map((frame) => frameView(engine, frame));
+}
+
+// Requests to other origins than `origins`, as the driver refused them
+// (Chromium) and as each document timed them.
+async function expectNothingForeign(engine, origins) {
+    const foreign = [...(engine.refused ?? [])];
+    for (const view of documentsOf(engine)) foreign.push(...await view.evaluate(readForeignResourcesInPage, origins));
     expect(foreign.length === 0, `nothing is fetched from another origin (${foreign.join(' ') || 'none'})`);
 }
 
-// The page's errors as the driver saw them, and as the page's own recorder did,
-// which must be there: without it no error would be seen in WebKit.
+// The page's errors as the driver saw them, and as the page's own recorder did
+// in each of its documents, which must be there: without it no error would be
+// seen in WebKit.
 export async function expectNoErrorInPage(engine) {
-    const recorded = await engine.evaluate(() => window.pageErrors ?? null);
-    expect(Array.isArray(recorded), 'the page\'s error recorder is in place');
-    const errors = [...(engine.errors ?? []), ...(recorded ?? [])];
+    const errors = [...(engine.errors ?? [])];
+    for (const view of documentsOf(engine)) {
+        const recorded = await view.evaluate(() => window.pageErrors ?? null);
+        expect(Array.isArray(recorded), `the page's error recorder is in place (${view.url ?? 'the page'})`);
+        errors.push(...(recorded ?? []));
+    }
     expect(errors.length === 0, `no error in the page (${errors.join('; ') || 'none'})`);
     return errors;
+}
+
+// A frame of the page, to drive as a page: { name, url, frame, evaluate, waitUntil }.
+export function frameView(engine, frame) {
+    return {
+        name: engine.name,
+        url: frame.url(),
+        frame,
+        evaluate: (fn, arg) => frame.evaluate(fn, arg),
+        waitUntil: (fn, milliseconds) => frame.waitForFunction(fn, { timeout: milliseconds, polling: 500 }),
+    };
+}
+
+// Resolves to the view of the page's frame whose address ends with `path`, once there is one.
+export async function waitForFrame(engine, path, milliseconds = 20000) {
+    const frame = await engine.page.waitForFrame((candidate) => candidate.url().endsWith(path), { timeout: milliseconds });
+    return frameView(engine, frame);
 }
 
 export const waitForStart = (engine) => engine.waitUntil(() => window.show?.startedAt > 0, 20000);

@@ -56,10 +56,12 @@ export function expectedLinesAfter(expected, count) {
     return lines.map((line) => Array.from(line, (character) => character ?? ' ').join('').trimEnd());
 }
 
-// In the page: every resource it fetched that is not its own, nor data: or blob:.
-export function readForeignResourcesInPage() {
+// In the page: every resource it fetched that is neither its own nor from one of
+// the `origins` (its host's), nor data: or blob:.
+export function readForeignResourcesInPage(origins = []) {
+    const own = [location.origin, ...origins];
     return performance.getEntriesByType('resource').map((entry) => entry.name)
-        .filter((name) => new URL(name).origin !== location.origin && !/^(data|blob):/.test(name));
+        .filter((name) => !own.includes(new URL(name).origin) && !/^(data|blob):/.test(name));
 }
 
 // In the page: its record of the hand-overs, with their bytes as plain arrays.

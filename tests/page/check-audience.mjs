@@ -1,0 +1,444 @@
+// The show waits for its audience, in real time: it starts the first time
+// someone can see it, in a tab opened behind another, in a frame down a post or
+// on a slide, and a page that frames it may start and stop it.
+//   node check-audience.mjs CHECK PAGE_FOLDER EXPECTED_SHOW_PROGRAM ARTEFACT_FOLDER
+// CHECK is one of:
+//   background:ENGINE   index.html opened in a background tab, brought to the front at 20 s
+//   down-a-post:ENGINE  a post with one frame at its top and one three screens down, scrolled
+//                       to at 20 s: each plays the exact show from its own first sight
+//   slides:ENGINE       a reveal.js deck with the embed on its third slide (data-src): it starts
+//                       when the slide is shown; left and come back to, it plays from the start;
+//                       in Chromium, given as src, it waits for its slide too
+//   host:ENGINE         the host's "slide:stop" sets the stage back as before the start, and its
+//                       "slide:start" plays the show from the beginning, or again once it is
+//                       over; no other message, from the host or another frame, changes anything
+//   frames:chromium     frames of several sizes on one page: the whole terminal inside each, no
+//                       scroll bar, the text as large as the frame allows, the exact final
+//                       screen, axe-core finds nothing; refitted when a frame is resized
+//   disk:ENGINE         embed.html from the unpacked zip, opened from disk, then framed by a
+//                       page on disk
+// ENGINE is chromium (throttling hidden tabs, as visitors' does) or firefox.
+import { mkdirSync, symlinkSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { dirname, join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { fail } from '../support/browser.mjs';
+import { checkArguments, expectTheWholeShow, frameView, lateness, pause, waitForFrame, waitForStart, withPage }
+    from '../support/page-driver.mjs';
+import { expect, expectFinalScreen, finish, readScreenInPage } from '../support/show-checks.mjs';
+
+const engines = ['chromium', 'firefox'];
+const context = checkArguments('check-audience.mjs background:ENGINE|down-a-post:ENGINE|slides:ENGINE|host:ENGINE'
+    + '|frames:chromium|disk:ENGINE', (name, argument) => (['background', 'down-a-post', 'slides', 'host', 'disk']
+    .includes(name) && engines.includes(argument)) || (name === 'frames' && argument === 'chromium'));
+const { expected } = context;
+const waitingWords = "Le spectacle commencera dès qu'il sera en vue.";
+// When the audience comes: 20 s after the page was opened.
+const seenAfter = 20000;
+
+const require = createRequire(import.meta.url);
+function modulePath(file, module) {
+    try {
+        return require.resolve(file);
+    } catch {
+        return fail(`${module} is missing: npm ci`);
+    }
+}
+
+// The folder of this check's host pages, which it writes once it knows the page's address.
+const hostFolder = join(context.artefacts, 'hosts', `${context.name}-${context.argument}`);
+mkdirSync(hostFolder, { recursive: true });
+
+// Writes a host page of `body` into the host folder, with its own title; resolves to its path there.
+function writeHost(file, { title, head = '', body }) {
+    writeFileSync(join(hostFolder, file), `<!DOCTYPE html>\n<html lang="en">\n<head>\n<meta charset="utf-8">\n`
+        + `<title>${title}</title>\n<link rel="icon" href="data:,">\n${head}</head>\n<body>\n${body}\n</body>\n</html>\n`);
+    return `/${file}`;
+}
+
+// The embed's address for host pages: served from the page's own origin, or its file on disk.
+const embedAddress = (engine) => (engine.origin === 'file://'
+    ? pathToFileURL(join(context.folder, 'embed.html')).href : `${engine.origin}/embed.html`);
+
+// In the page: the time now on the clock that every document shares.
+const nowInPage = () => performance.timeOrigin + performance.now();
+
+// In the page: how it stands before the show, or after it: whether anything
+// runs, what the status line says, and what the terminal and the listener hold.
+function readStage() {
+    const buffer = show.terminal?.buffer.active;
+    const lines = [];
+    for (let row = 0; buffer && row < show.terminal.rows; row += 1) {
+        lines.push(buffer.getLine(buffer.viewportY + row).translateToString(true));
+    }
+    const cursor = document.querySelector('#terminal .xterm-cursor')?.getBoundingClientRect();
+    return {
+        startedAt: show.startedAt,
+        startedOnSharedClock: show.startedAt > 0 ? performance.timeOrigin + show.startedAt : null,
+        handOvers: show.handOvers.length,
+        running: show.program !== null,
+        ended: show.ended,
+        status: document.getElementById('status').textContent,
+        replayShown: !document.getElementById('replay').hidden,
+        text: lines.join('').trim(),
+        told: document.getElementById('narration').textContent,
+        cursorAt: buffer ? [buffer.cursorX, buffer.cursorY] : null,
+        cursorDrawn: Boolean(cursor && cursor.width > 0 && cursor.height > 0),
+    };
+}
+
+// Before anyone has seen it: nothing runs, the terminal is empty with its
+// cursor at the top left (drawn, where the frame is `inView`: out of view the
+// browser draws nothing), and the status line says when it begins.
+function expectWaiting(stage, where, inView) {
+    expect(stage.startedAt === 0 && stage.handOvers === 0 && !stage.running && !stage.ended,
+        `${where}, nothing runs (started at ${stage.startedAt}, ${stage.handOvers} hand-overs, `
+        + `${stage.running ? 'a program' : 'no program'})`);
+    expect(stage.text === '' && stage.told === '' && stage.cursorAt?.join() === '0,0' && (stage.cursorDrawn || !inView),
+        `${where}, the terminal is empty, its cursor at the top left${inView ? ', drawn' : ''} `
+        + `(${JSON.stringify(stage.text.slice(0, 40))}, cursor at ${stage.cursorAt}, ${stage.cursorDrawn ? '' : 'not '}drawn)`);
+    expect(stage.status === waitingWords && !stage.replayShown,
+        `${where}, the status line says ${JSON.stringify(waitingWords)} (${JSON.stringify(stage.status)})`);
+}
+
+// The show seen at `seenAt` on the shared clock: it starts soon after, with
+// nothing typed before; resolves to the moment it started there.
+async function expectStartOnSight(view, seenAt, where) {
+    await waitForStart(view);
+    const stage = await view.evaluate(readStage);
+    const delay = stage.startedOnSharedClock - seenAt;
+    expect(delay >= -1 && delay <= lateness, `${where}, the show starts once it is seen, ${delay.toFixed(0)} ms after `
+        + `(at most ${lateness} ms)`);
+    return delay;
+}
+
+// The whole show from its start, and the first letter's delay after the moment it was seen.
+async function expectTheShowFromSight(view, seenAt, where) {
+    const record = await expectTheWholeShow(view, expected, where);
+    const started = await view.evaluate(() => performance.timeOrigin + show.startedAt);
+    const firstLetter = started + (record.handOvers[0]?.at ?? NaN) - seenAt;
+    console.log(`${where}: the first letter came ${(firstLetter / 1000).toFixed(2)} s after it was seen`);
+    expect(firstLetter >= 10000 - 1 && firstLetter <= 10000 + lateness,
+        `${where}, the first letter comes 10 s after the show is seen (${(firstLetter / 1000).toFixed(2)} s)`);
+}
+
+// In the page, before its scripts: notes each change of its visibility, with the
+// moment on the shared clock and how much of the show had come by then.
+function recordVisibility() {
+    window.visibility = [{ at: performance.timeOrigin + performance.now(), state: document.visibilityState, handOvers: 0 }];
+    document.addEventListener('visibilitychange', () => window.visibility.push({
+        at: performance.timeOrigin + performance.now(),
+        state: document.visibilityState,
+        handOvers: window.show?.handOvers.length ?? 0,
+        started: (window.show?.startedAt ?? 0) > 0,
+    }));
+}
+
+async function checkBackgroundTab(engineName) {
+    await withPage(context, { engine: engineName, throttled: true, background: true }, async (engine) => {
+        await engine.page.evaluateOnNewDocument(recordVisibility);
+        await engine.open();
+        // Nothing asks the page anything while it is behind: that could wake it.
+        await pause(seenAfter);
+        await engine.page.bringToFront();
+        await engine.waitUntil(() => window.visibility.length > 1, 10000).catch(() => {});
+        const visibility = await engine.evaluate(() => window.visibility);
+        console.log(`visibility: ${JSON.stringify(visibility.map(({ state, handOvers, started }) => ({ state, handOvers, started })))}`);
+        const [loaded, front] = visibility;
+        expect(loaded.state === 'hidden' && front?.state === 'visible' && visibility.length === 2,
+            `the page loaded in a hidden tab and came to the front ${((front?.at - loaded.at) / 1000).toFixed(1)} s later`);
+        expect(front?.started === false && front?.handOvers === 0,
+            `when it came to the front, nothing had run (${front?.handOvers} hand-overs; 0 characters on screen)`);
+        await expectStartOnSight(engine, front.at, 'brought to the front');
+        await expectTheShowFromSight(engine, front.at, 'brought to the front at 20 s');
+    });
+}
+
+async function checkDownAPost(engineName) {
+    await withPage(context, { engine: engineName, throttled: true, hostFolder }, async (engine) => {
+        const frame = (id) => `<iframe id="${id}" src="${embedAddress(engine)}?${id}" title="entrevers, le spectacle" `
+            + 'width="700" height="450" loading="lazy" allow="fullscreen"></iframe>';
+        await engine.openHost(writeHost('post.html', {
+            title: 'A post with the show twice',
+            head: '<style>body { margin: 1rem; font-family: sans-serif; } iframe { border: 0; display: block; }'
+                + ' .further { height: 300vh; }</style>\n',
+            body: `<h1>A post</h1>\n<p>The show, right here:</p>\n${frame('top')}\n`
+                + `<p class="further">And three screens further down:</p>\n${frame('down')}\n<p>The end of the post.</p>`,
+        }));
+        const openedAt = await engine.evaluate(nowInPage);
+        const top = await waitForFrame(engine, 'embed.html?top');
+        await waitForStart(top);
+        const topStage = await top.evaluate(readStage);
+        console.log(`the frame at the top started ${(topStage.startedOnSharedClock - openedAt).toFixed(0)} ms after the post loaded`);
+        await pause(seenAfter);
+        // Firefox loads a lazy frame this far down only once it is scrolled to; Chromium loads it at once.
+        const loaded = engine.page.frames().find((frame) => frame.url().endsWith('embed.html?down'));
+        if (loaded) {
+            const early = frameView(engine, loaded);
+            await early.waitUntil(() => window.show?.terminal, 10000);
+            expectWaiting(await early.evaluate(readStage), 'three screens down, loaded but not yet scrolled to', false);
+        } else {
+            console.log('three screens down, the lazy frame is not loaded before it is scrolled to');
+        }
+        const scrolledAt = await engine.evaluate(() => {
+            const at = performance.timeOrigin + performance.now();
+            document.getElementById('down').scrollIntoView({ block: 'center' });
+            return at;
+        });
+        const down = await waitForFrame(engine, 'embed.html?down');
+        const delay = await expectStartOnSight(down, scrolledAt, 'scrolled to at 20 s');
+        console.log(`three screens down: 0 characters on screen when it came into view; started ${delay.toFixed(0)} ms later`);
+        await expectTheShowFromSight(top, topStage.startedOnSharedClock, 'the frame at the top, seen at once');
+        await expectTheShowFromSight(down, scrolledAt, 'the frame three screens down, scrolled to at 20 s');
+    });
+}
+
+// In the page: reveal.js goes to slide `index` (from 0); resolves to that moment on the shared clock.
+function goToSlide(index) {
+    const at = performance.timeOrigin + performance.now();
+    Reveal.slide(index);
+    return at;
+}
+
+const embedFramesIn = (engine) => engine.page.frames().filter((frame) => frame.url().includes('embed.html')).length;
+
+async function checkSlides(engineName) {
+    try {
+        symlinkSync(dirname(modulePath('reveal.js', 'reveal.js')), join(hostFolder, 'reveal'));
+    } catch (error) {
+        if (error.code !== 'EEXIST') throw error;
+    }
+    const viewport = { width: 1280, height: 720 };
+    // A deck whose third slide frames the show, its address given as `attribute`.
+    const deck = (engine, attribute) => writeHost(`deck-${attribute}.html`, {
+        title: 'A deck with the show on its third slide',
+        head: '<link rel="stylesheet" href="reveal/reveal.css">\n<link rel="stylesheet" href="reveal/theme/black.css">\n',
+        body: '<div class="reveal"><div class="slides">\n<section><h1>A talk</h1></section>\n'
+            + '<section><h2>Before the show</h2></section>\n'
+            + `<section><iframe ${attribute}="${embedAddress(engine)}" title="entrevers, le spectacle" width="960" `
+            + 'height="540" allow="fullscreen"></iframe></section>\n<section><h2>After the show</h2></section>\n'
+            + '</div></div>\n<script src="reveal/reveal.js"></script>\n'
+            + '<script>Reveal.initialize({ width: 960, height: 540, hash: false, transition: "none" });</script>',
+    });
+    // With a plain src, reveal.js loads the frame at once and lays its slide out
+    // in place, unseen (opacity 0): Chromium, which can tell, does not count it as seen.
+    if (engineName === 'chromium') {
+        await withPage(context, { engine: engineName, throttled: true, hostFolder, viewport }, async (engine) => {
+            await engine.openHost(deck(engine, 'src'));
+            await engine.waitUntil(() => window.Reveal?.isReady(), 20000);
+            const early = await waitForFrame(engine, 'embed.html');
+            await early.waitUntil(() => window.show?.terminal, 10000);
+            await pause(5000);
+            expectWaiting(await early.evaluate(readStage), 'with src, its slide laid out but not yet shown', false);
+            const shownAt = await engine.evaluate(goToSlide, 2);
+            await expectStartOnSight(early, shownAt, 'with src, its slide shown');
+        });
+    }
+    await withPage(context, { engine: engineName, throttled: true, hostFolder, viewport }, async (engine) => {
+        await engine.openHost(deck(engine, 'data-src'));
+        await engine.waitUntil(() => window.Reveal?.isReady(), 20000);
+        await engine.evaluate(goToSlide, 1);
+        await pause(5000);
+        expect(embedFramesIn(engine) === 0, 'before its slide is shown, the show\'s frame is not loaded');
+        const shownAt = await engine.evaluate(goToSlide, 2);
+        const first = await waitForFrame(engine, 'embed.html');
+        await expectStartOnSight(first, shownAt, 'its slide shown');
+        await first.waitUntil(() => performance.now() - show.startedAt > 15000 && show.handOvers.length > 0, 30000);
+        await engine.evaluate(goToSlide, 3);
+        await pause(2000);
+        expect(embedFramesIn(engine) === 0, 'its slide left 15 s into the show, its frame is unloaded, and the show with it');
+        const backAt = await engine.evaluate(goToSlide, 2);
+        const second = await waitForFrame(engine, 'embed.html');
+        await expectStartOnSight(second, backAt, 'its slide come back to');
+        await expectTheShowFromSight(second, backAt, 'its slide come back to, from the beginning');
+        await engine.shoot(`slide-${engineName}`);
+    });
+}
+
+// In the page: posts to the show's frame every message that is not its host's
+// (strings near its own, objects, a very long string), then the host's
+// "slide:start" too, which changes nothing while the show plays.
+function postOtherMessages({ andStart }) {
+    const frame = document.getElementById('show').contentWindow;
+    const messages = ['slide:starts', 'Slide:Start', ' slide:start', 'slide:stop ', 'slide:start\n', 'slide:pause',
+        'start', '{"method":"play"}', '{"event":"command","func":"pauseVideo","args":""}', { type: 'slide:start' },
+        ['slide:stop'], { data: 'slide:stop' }, 42, null, undefined, true, `slide:stop${'.'.repeat(1000000)}`,
+        'slide:start'.repeat(100000)];
+    for (const message of messages) frame.postMessage(message, '*');
+    if (andStart) frame.postMessage('slide:start', '*');
+    return messages.length;
+}
+
+// In another frame of the host: the host's own words, which are not the host's from there.
+function postFromAnotherFrame() {
+    const frame = parent.document.getElementById('show').contentWindow;
+    frame.postMessage('slide:stop', '*');
+    frame.postMessage('slide:start', '*');
+}
+
+// In the host: posts `message` to the show's frame; resolves to that moment on the shared clock.
+function postToTheShow(message) {
+    const at = performance.timeOrigin + performance.now();
+    document.getElementById('show').contentWindow.postMessage(message, '*');
+    return at;
+}
+
+async function checkHostMessages(engineName) {
+    await withPage(context, { engine: engineName, throttled: true, hostFolder }, async (engine) => {
+        const logged = [];
+        engine.page.on('console', (message) => logged.push(`${message.type()}: ${message.text()}`));
+        writeHost('other.html', { title: 'Another frame', body: '<p>Another frame of the same page.</p>' });
+        await engine.openHost(writeHost('slide.html', {
+            title: 'A page that drives the show',
+            head: '<style>body { margin: 0; } iframe { border: 0; display: block; }</style>\n',
+            body: `<iframe id="show" src="${embedAddress(engine)}" title="entrevers, le spectacle" width="960" `
+                + 'height="540" allow="fullscreen"></iframe>\n'
+                + '<iframe id="other" src="other.html" title="Another frame" width="300" height="60"></iframe>',
+        }));
+        const view = await waitForFrame(engine, 'embed.html');
+        const other = await waitForFrame(engine, 'other.html');
+        await waitForStart(view);
+        const playing = await view.evaluate(readStage);
+
+        // While it plays: other messages, another frame's, and the host's "slide:start" change nothing.
+        const count = await engine.evaluate(postOtherMessages, { andStart: true });
+        await other.evaluate(postFromAnotherFrame);
+        await pause(1500);
+        const after = await view.evaluate(readStage);
+        expect(after.startedAt === playing.startedAt && after.running && !after.ended,
+            `while it plays, ${count} other messages, another frame's "slide:stop" and "slide:start", and the host's `
+            + `"slide:start" change nothing: the same run goes on (started at ${after.startedAt.toFixed(1)} ms)`);
+
+        // "slide:stop" 15 s into the show: the stage as before the start, and it stays so.
+        await view.waitUntil(() => performance.now() - show.startedAt > 15000, 30000);
+        await engine.evaluate(postToTheShow, 'slide:stop');
+        await pause(500);
+        expectWaiting(await view.evaluate(readStage), 'after "slide:stop" 15 s into the show', true);
+        await engine.evaluate(postOtherMessages, { andStart: false });
+        await other.evaluate(postFromAnotherFrame);
+        await pause(2000);
+        expectWaiting(await view.evaluate(readStage), 'stopped, 2.5 s later and after other messages', true);
+
+        // "slide:start": the show from the beginning, exactly.
+        const startedAt = await engine.evaluate(postToTheShow, 'slide:start');
+        await expectStartOnSight(view, startedAt, 'after "slide:start"');
+        await expectTheShowFromSight(view, startedAt, 'after "slide:start"');
+
+        // Over, "slide:start" plays it again.
+        const againAt = await engine.evaluate(postToTheShow, 'slide:start');
+        await view.waitUntil(() => show.startedAt > 0 && !show.ended, 20000);
+        await expectStartOnSight(view, againAt, 'over, after "slide:start" once more');
+        expect(logged.length === 0, `no message puts anything in the console (${logged.join('; ') || 'nothing'})`);
+    });
+}
+
+// The frames, each of its own size on one page, whether its host lets it go full
+// screen, and the font size that fitting the terminal to it gives at the end,
+// less a little for rounding (measured: 4.68, 8.97, 9.65, 16.39 and 19.71 px;
+// 12.67 px resized to 450×700). The host chose the size: no cap of 15 px.
+const frameSizes = {
+    smallest: { width: 320, height: 180, fullScreen: false, font: 4.5 },
+    phone: { width: 360, height: 300, fullScreen: true, font: 8.7 },
+    'small 16:9': { width: 480, height: 270, fullScreen: false, font: 9.4 },
+    'blog column': { width: 700, height: 450, fullScreen: true, font: 16 },
+    slide: { width: 960, height: 540, fullScreen: true, font: 19.3 },
+};
+const resized = { width: 450, height: 700, font: 12.3 };
+
+// In the frame: where the terminal and the controls are, the frame's scroll sizes and the terminal's cells.
+function readFit() {
+    const box = (element) => {
+        const { left, top, right, bottom } = element.getBoundingClientRect();
+        return { left, top, right, bottom };
+    };
+    return {
+        width: window.innerWidth,
+        height: window.innerHeight,
+        scrollWidth: document.documentElement.scrollWidth,
+        scrollHeight: document.documentElement.scrollHeight,
+        terminal: box(document.getElementById('terminal')),
+        screen: box(document.querySelector('#terminal .xterm-screen')),
+        controls: box(document.getElementById('controls')),
+        columns: show.terminal.cols,
+        rows: show.terminal.rows,
+        fontSize: show.terminal.options.fontSize,
+        fullScreenOffered: !document.getElementById('full-screen').hidden,
+    };
+}
+
+function expectFitsItsFrame(fit, size, font, where) {
+    const inside = (box) => box.left >= 0 && box.top >= 0 && box.right <= fit.width && box.bottom <= fit.height;
+    const round = (box) => [box.left, box.top, box.right, box.bottom].map((value) => value.toFixed(1)).join(', ');
+    expect(fit.width === size.width && fit.height === size.height, `${where}, the frame is ${fit.width}×${fit.height}`);
+    expect(fit.scrollWidth <= fit.width && fit.scrollHeight <= fit.height,
+        `${where}, nothing scrolls: no scroll bar (content ${fit.scrollWidth}×${fit.scrollHeight})`);
+    expect(inside(fit.terminal) && inside(fit.screen) && inside(fit.controls), `${where}, the whole terminal and its `
+        + `controls are inside the frame (terminal ${round(fit.terminal)}; controls ${round(fit.controls)})`);
+    expect(fit.columns >= 58 && fit.columns <= 80 && fit.rows >= 21 && fit.rows <= 24,
+        `${where}, the terminal has 58 to 80 columns and 21 to 24 rows (${fit.columns}×${fit.rows})`);
+    expect(fit.fontSize >= font, `${where}, the text is ${fit.fontSize.toFixed(2)} px, at least ${font} px`);
+    console.log(`${where}: ${fit.columns}×${fit.rows} cells, text ${fit.fontSize.toFixed(2)} px, terminal at `
+        + `${round(fit.terminal)}`);
+}
+
+async function runAxe(view, where) {
+    await view.frame.addScriptTag({ path: modulePath('axe-core/axe.min.js', 'axe-core') });
+    const results = await view.evaluate(() => axe.run(document));
+    const found = results.violations.map((violation) => `${violation.id} (${violation.nodes.length})`);
+    expect(found.length === 0, `${where}, axe-core finds no violation (${found.join(', ') || 'none'})`);
+}
+
+async function checkFrames() {
+    const names = Object.keys(frameSizes);
+    const height = names.reduce((sum, name) => sum + frameSizes[name].height + 16, 16);
+    await withPage(context, { hostFolder, viewport: { width: 1000, height } }, async (engine) => {
+        await engine.openHost(writeHost('frames.html', {
+            title: 'The show in frames of every size',
+            head: '<style>body { margin: 8px; } iframe { border: 0; display: block; margin-bottom: 16px; }</style>\n',
+            body: names.map((name, index) => `<iframe id="frame-${index}" src="${embedAddress(engine)}?${index}" `
+                + `title="entrevers, ${name}" width="${frameSizes[name].width}" height="${frameSizes[name].height}"`
+                + `${frameSizes[name].fullScreen ? ' allow="fullscreen"' : ''}></iframe>`).join('\n'),
+        }));
+        const views = await Promise.all(names.map((name, index) => waitForFrame(engine, `embed.html?${index}`)));
+        await Promise.all(views.map((view) => waitForStart(view)));
+        for (const view of views) await view.waitUntil(() => show.ended, expected.totalMillis + 60000);
+        for (const [index, name] of names.entries()) {
+            const size = frameSizes[name];
+            const where = `in a ${size.width}×${size.height} frame (${name})`;
+            const fit = await views[index].evaluate(readFit);
+            expectFitsItsFrame(fit, size, size.font, where);
+            expect(fit.fullScreenOffered === size.fullScreen, `${where}, full screen is offered only where the host `
+                + `allows it (${size.fullScreen ? 'allowed' : 'not allowed'}; ${fit.fullScreenOffered ? 'offered' : 'not offered'})`);
+            expectFinalScreen(expected, await views[index].evaluate(readScreenInPage));
+            await runAxe(views[index], where);
+        }
+        await engine.shoot('frames');
+        // A frame resized, as a host's layout changes: it fits again, and still shows the final screen.
+        await engine.evaluate(({ width, height }) => {
+            const frame = document.getElementById('frame-3');
+            frame.width = width;
+            frame.height = height;
+        }, resized);
+        await pause(500);
+        expectFitsItsFrame(await views[3].evaluate(readFit), resized, resized.font, 'resized to 450×700');
+        expectFinalScreen(expected, await views[3].evaluate(readScreenInPage));
+    });
+}
+
+async function checkFromDisk(engineName) {
+    await withPage(context, { engine: engineName, fromDisk: true, hostFolder }, async (engine) => {
+        await engine.open('embed.html');
+        await expectTheWholeShow(engine, expected, 'embed.html opened from disk');
+        await engine.openHost(writeHost('post.html', {
+            title: 'A page on disk that frames the show',
+            body: `<iframe src="${embedAddress(engine)}" title="entrevers, le spectacle" width="700" height="450" `
+                + 'loading="lazy" allow="fullscreen"></iframe>',
+        }));
+        await expectTheWholeShow(await waitForFrame(engine, 'embed.html'), expected, 'framed by a page on disk');
+    });
+}
+
+const checks = { background: checkBackgroundTab, 'down-a-post': checkDownAPost, slides: checkSlides,
+    host: checkHostMessages, frames: checkFrames, disk: checkFromDisk };
+await checks[context.name](context.argument);
+finish();
