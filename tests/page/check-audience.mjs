@@ -23,7 +23,7 @@ import { createRequire } from 'node:module';
 import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { fail } from '../support/browser.mjs';
-import { checkArguments, expectTheWholeShow, frameView, lateness, pause, waitForFrame, waitForStart, withPage }
+import { checkArguments, expectTheWholeShow, lateness, pause, waitForFrame, waitForStart, withPage }
     from '../support/page-driver.mjs';
 import { expect, expectFinalScreen, finish, readScreenInPage } from '../support/show-checks.mjs';
 
@@ -156,14 +156,17 @@ async function checkBackgroundTab(engineName) {
 
 async function checkDownAPost(engineName) {
     await withPage(context, { engine: engineName, throttled: true, hostFolder }, async (engine) => {
-        const frame = (id) => `<iframe id="${id}" src="${embedAddress(engine)}?${id}" title="entrevers, le spectacle" `
-            + 'width="700" height="450" loading="lazy" allow="fullscreen"></iframe>';
+        // The frame down the post is loaded at once, not lazily: Firefox would load a lazy one
+        // only once it is scrolled to, and the show must wait all the same.
+        const frame = (id, loading) => `<iframe id="${id}" src="${embedAddress(engine)}?${id}" `
+            + `title="entrevers, le spectacle" width="700" height="450" loading="${loading}" allow="fullscreen"></iframe>`;
         await engine.openHost(writeHost('post.html', {
             title: 'A post with the show twice',
             head: '<style>body { margin: 1rem; font-family: sans-serif; } iframe { border: 0; display: block; }'
                 + ' .further { height: 300vh; }</style>\n',
-            body: `<h1>A post</h1>\n<p>The show, right here:</p>\n${frame('top')}\n`
-                + `<p class="further">And three screens further down:</p>\n${frame('down')}\n<p>The end of the post.</p>`,
+            body: `<h1>A post</h1>\n<p>The show, right here:</p>\n${frame('top', 'lazy')}\n`
+                + `<p class="further">And three screens further down:</p>\n${frame('down', 'eager')}\n`
+                + '<p>The end of the post.</p>',
         }));
         const openedAt = await engine.evaluate(nowInPage);
         const top = await waitForFrame(engine, 'embed.html?top');
@@ -171,21 +174,14 @@ async function checkDownAPost(engineName) {
         const topStage = await top.evaluate(readStage);
         console.log(`the frame at the top started ${(topStage.startedOnSharedClock - openedAt).toFixed(0)} ms after the post loaded`);
         await pause(seenAfter);
-        // Firefox loads a lazy frame this far down only once it is scrolled to; Chromium loads it at once.
-        const loaded = engine.page.frames().find((frame) => frame.url().endsWith('embed.html?down'));
-        if (loaded) {
-            const early = frameView(engine, loaded);
-            await early.waitUntil(() => window.show?.terminal, 10000);
-            expectWaiting(await early.evaluate(readStage), 'three screens down, loaded but not yet scrolled to', false);
-        } else {
-            console.log('three screens down, the lazy frame is not loaded before it is scrolled to');
-        }
+        const down = await waitForFrame(engine, 'embed.html?down');
+        await down.waitUntil(() => window.show?.terminal, 10000);
+        expectWaiting(await down.evaluate(readStage), 'three screens down, loaded but not yet scrolled to', false);
         const scrolledAt = await engine.evaluate(() => {
             const at = performance.timeOrigin + performance.now();
             document.getElementById('down').scrollIntoView({ block: 'center' });
             return at;
         });
-        const down = await waitForFrame(engine, 'embed.html?down');
         const delay = await expectStartOnSight(down, scrolledAt, 'scrolled to at 20 s');
         console.log(`three screens down: 0 characters on screen when it came into view; started ${delay.toFixed(0)} ms later`);
         await expectTheShowFromSight(top, topStage.startedOnSharedClock, 'the frame at the top, seen at once');
