@@ -124,7 +124,10 @@ async function play(signal) {
     say('Le spectacle est terminé.');
     button.textContent = 'Rejouer le spectacle';
     button.hidden = false;
-    button.focus();
+    // In a frame, the focus moves only where the visitor already is, and scrolls
+    // nothing: a reader further down the host's page stays where they are.
+    if (window.parent === window) button.focus();
+    else if (document.hasFocus()) button.focus({ preventScroll: true });
 }
 
 // Says what went wrong, in plain words, and offers to try again; the details go to the console.

@@ -177,14 +177,20 @@ async function checkDownAPost(engineName) {
         const down = await waitForFrame(engine, 'embed.html?down');
         await down.waitUntil(() => window.show?.terminal, 10000);
         expectWaiting(await down.evaluate(readStage), 'three screens down, loaded but not yet scrolled to', false);
-        const scrolledAt = await engine.evaluate(() => {
+        const { scrolledAt, scrolledTo } = await engine.evaluate(() => {
             const at = performance.timeOrigin + performance.now();
             document.getElementById('down').scrollIntoView({ block: 'center' });
-            return at;
+            return { scrolledAt: at, scrolledTo: window.scrollY };
         });
         const delay = await expectStartOnSight(down, scrolledAt, 'scrolled to at 20 s');
         console.log(`three screens down: 0 characters on screen when it came into view; started ${delay.toFixed(0)} ms later`);
         await expectTheShowFromSight(top, topStage.startedOnSharedClock, 'the frame at the top, seen at once');
+        // Its end, out of view, leaves the reader where they are: it takes neither the focus nor the scroll.
+        const reader = await engine.evaluate(() => ({ scrollY: window.scrollY,
+            focused: document.activeElement?.id || document.activeElement?.localName }));
+        expect(reader.scrollY === scrolledTo && reader.focused !== 'top', `the show at the top ends out of view and `
+            + `leaves the post where the reader is (scrolled to ${reader.scrollY} px of ${scrolledTo}; the focus on `
+            + `${reader.focused ?? 'nothing'})`);
         await expectTheShowFromSight(down, scrolledAt, 'the frame three screens down, scrolled to at 20 s');
     });
 }
