@@ -245,7 +245,12 @@ async function checkSlides(engineName) {
         const shownAt = await engine.evaluate(goToSlide, 2);
         const first = await waitForFrame(engine, 'embed.html');
         await expectStartOnSight(first, shownAt, 'its slide shown');
+        const run = (await first.evaluate(readStage)).startedAt;
         await first.waitUntil(() => performance.now() - show.startedAt > 15000 && show.handOvers.length > 0, 30000);
+        // Seen, and told "slide:start" by reveal.js once loaded: the two start it once.
+        const later = await first.evaluate(readStage);
+        expect(later.startedAt === run && later.handOvers > 0, `seen and told "slide:start", the show started once: `
+            + `15 s on, the same run goes on (started at ${later.startedAt.toFixed(1)} ms, then ${run.toFixed(1)} ms)`);
         await engine.evaluate(goToSlide, 3);
         await pause(2000);
         expect(embedFramesIn(engine) === 0, 'its slide left 15 s into the show, its frame is unloaded, and the show with it');
