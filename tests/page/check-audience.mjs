@@ -184,7 +184,7 @@ async function checkDownAPost(engineName) {
         });
         const delay = await expectStartOnSight(down, scrolledAt, 'scrolled to at 20 s');
         console.log(`three screens down: 0 characters on screen when it came into view; started ${delay.toFixed(0)} ms later`);
-        await expectTheShowFromSight(top, topStage.startedOnSharedClock, 'the frame at the top, seen at once');
+        await expectTheWholeShow(top, expected, 'the frame at the top, seen at once');
         // Its end, out of view, leaves the reader where they are: it takes neither the focus nor the scroll.
         const reader = await engine.evaluate(() => ({ scrollY: window.scrollY,
             focused: document.activeElement?.id || document.activeElement?.localName }));
