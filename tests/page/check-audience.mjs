@@ -25,7 +25,7 @@ import { pathToFileURL } from 'node:url';
 import { fail } from '../support/browser.mjs';
 import { checkArguments, expectTheWholeShow, lateness, pause, waitForFrame, waitForStart, withPage }
     from '../support/page-driver.mjs';
-import { expect, expectFinalScreen, finish, readScreenInPage } from '../support/show-checks.mjs';
+import { expect, expectedLinesAfter, expectFinalScreen, finish, readScreenInPage } from '../support/show-checks.mjs';
 
 const engines = ['chromium', 'firefox'];
 const context = checkArguments('check-audience.mjs background:ENGINE|down-a-post:ENGINE|slides:ENGINE|host:ENGINE'
@@ -101,8 +101,8 @@ function expectWaiting(stage, where, inView) {
         `${where}, the status line says ${JSON.stringify(waitingWords)} (${JSON.stringify(stage.status)})`);
 }
 
-// The show seen at `seenAt` on the shared clock: it starts soon after, with
-// nothing typed before; resolves to the moment it started there.
+// The show seen at `seenAt` on the shared clock: it starts soon after; resolves
+// to how long after.
 async function expectStartOnSight(view, seenAt, where) {
     await waitForStart(view);
     const stage = await view.evaluate(readStage);
@@ -147,8 +147,9 @@ async function checkBackgroundTab(engineName) {
         const [loaded, front] = visibility;
         expect(loaded.state === 'hidden' && front?.state === 'visible' && visibility.length === 2,
             `the page loaded in a hidden tab and came to the front ${((front?.at - loaded.at) / 1000).toFixed(1)} s later`);
+        const typed = expectedLinesAfter(expected, front?.handOvers ?? 0).join('').replace(/\s/g, '').length;
         expect(front?.started === false && front?.handOvers === 0,
-            `when it came to the front, nothing had run (${front?.handOvers} hand-overs; 0 characters on screen)`);
+            `when it came to the front, nothing had run (${front?.handOvers} hand-overs; ${typed} characters on screen)`);
         await expectStartOnSight(engine, front.at, 'brought to the front');
         await expectTheShowFromSight(engine, front.at, 'brought to the front at 20 s');
     });
@@ -176,14 +177,16 @@ async function checkDownAPost(engineName) {
         await pause(seenAfter);
         const down = await waitForFrame(engine, 'embed.html?down');
         await down.waitUntil(() => window.show?.terminal, 10000);
-        expectWaiting(await down.evaluate(readStage), 'three screens down, loaded but not yet scrolled to', false);
+        const unseen = await down.evaluate(readStage);
+        expectWaiting(unseen, 'three screens down, loaded but not yet scrolled to', false);
         const { scrolledAt, scrolledTo } = await engine.evaluate(() => {
             const at = performance.timeOrigin + performance.now();
             document.getElementById('down').scrollIntoView({ block: 'center' });
             return { scrolledAt: at, scrolledTo: window.scrollY };
         });
         const delay = await expectStartOnSight(down, scrolledAt, 'scrolled to at 20 s');
-        console.log(`three screens down: 0 characters on screen when it came into view; started ${delay.toFixed(0)} ms later`);
+        console.log(`three screens down: ${unseen.text.replace(/\s/g, '').length} characters on screen when it came `
+            + `into view; started ${delay.toFixed(0)} ms later`);
         await expectTheWholeShow(top, expected, 'the frame at the top, seen at once');
         // Its end, out of view, leaves the reader where they are: it takes neither the focus nor the scroll.
         const reader = await engine.evaluate(() => ({ scrollY: window.scrollY,
