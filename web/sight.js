@@ -8,21 +8,23 @@ const shareInView = 0.5;
 
 // Calls `seen` once, at the first moment someone can see `element`.
 export function whenFirstSeen(element, seen) {
-    let inView = false;
-    let observer = null;
-    const look = () => {
-        if (!inView || document.visibilityState !== 'visible' || observer === null) return;
-        observer.disconnect();
-        observer = null;
-        document.removeEventListener('visibilitychange', look);
-        seen();
-    };
-    observer = new IntersectionObserver((entries) => {
+    // A browser too old to tell what is in view counts the element in view.
+    let inView = typeof IntersectionObserver !== 'function';
+    let done = false;
+    const observer = inView ? null : new IntersectionObserver((entries) => {
         const entry = entries.at(-1);
         // A share exactly at the threshold may come out a hair below it.
         inView = entry.isIntersecting && entry.intersectionRatio >= shareInView - 0.001 && entry.isVisible !== false;
         look();
     }, { threshold: shareInView, trackVisibility: true, delay: 100 });
-    observer.observe(element);
+    const look = () => {
+        if (done || !inView || document.visibilityState !== 'visible') return;
+        done = true;
+        observer?.disconnect();
+        document.removeEventListener('visibilitychange', look);
+        seen();
+    };
+    observer?.observe(element);
     document.addEventListener('visibilitychange', look);
+    look();
 }

@@ -4,7 +4,7 @@
 // CHECK is one of:
 //   fallback      without JavaScript, without WebAssembly, and where the program's worker may not
 //                 block between two letters: a plain message, and nothing played; without full
-//                 screen: no button for it
+//                 screen: no button for it; without IntersectionObserver: the show all the same
 //   failed-load   the program's files withheld: a plain message, then a working second try
 import { checkArguments, prefixWorkersInPage, waitForStart, withPage } from '../support/page-driver.mjs';
 import { bytesToText, expect, finish, readShowInPage } from '../support/show-checks.mjs';
@@ -26,6 +26,16 @@ async function checkFallbacks() {
         await waitForStart(engine);
         const hidden = await engine.evaluate(() => document.getElementById('full-screen').hidden);
         expect(hidden, 'where no element may go full screen, the page offers no full-screen button');
+    });
+    // A browser too old to tell what is in view: the show starts with its tab in front.
+    await withPage(context, {}, async (engine) => {
+        await engine.page.evaluateOnNewDocument(() => {
+            delete globalThis.IntersectionObserver;
+        });
+        await engine.open();
+        await waitForStart(engine).catch(() => {});
+        const started = await engine.evaluate(() => show.startedAt > 0);
+        expect(started, 'without IntersectionObserver, the show starts all the same, its tab in front');
     });
     await withPage(context, {}, async (engine) => {
         await engine.page.evaluateOnNewDocument(() => {
