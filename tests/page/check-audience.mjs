@@ -19,12 +19,10 @@
 //                       page on disk
 // ENGINE is chromium (throttling hidden tabs, as visitors' does) or firefox.
 import { mkdirSync, symlinkSync, writeFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { fail } from '../support/browser.mjs';
-import { checkArguments, expectTheWholeShow, lateness, pause, waitForFrame, waitForStart, withPage }
-    from '../support/page-driver.mjs';
+import { axePath, checkArguments, expectNoAxeViolation, expectTheWholeShow, lateness, modulePath, pause, waitForFrame,
+    waitForStart, withPage } from '../support/page-driver.mjs';
 import { expect, expectedLinesAfter, expectFinalScreen, finish, readScreenInPage } from '../support/show-checks.mjs';
 
 const engines = ['chromium', 'firefox'];
@@ -35,15 +33,6 @@ const { expected } = context;
 const waitingWords = "Le spectacle commencera dès qu'il sera en vue.";
 // When the audience comes: 20 s after the page was opened.
 const seenAfter = 20000;
-
-const require = createRequire(import.meta.url);
-function modulePath(file, module) {
-    try {
-        return require.resolve(file);
-    } catch {
-        return fail(`${module} is missing: npm ci`);
-    }
-}
 
 // The folder of this check's host pages, which it writes once it knows the page's address.
 const hostFolder = join(context.artefacts, 'hosts', `${context.name}-${context.argument}`);
@@ -391,13 +380,6 @@ function expectFitsItsFrame(fit, size, font, where) {
         + `${round(fit.terminal)}`);
 }
 
-async function runAxe(view, where) {
-    await view.frame.addScriptTag({ path: modulePath('axe-core/axe.min.js', 'axe-core') });
-    const results = await view.evaluate(() => axe.run(document));
-    const found = results.violations.map((violation) => `${violation.id} (${violation.nodes.length})`);
-    expect(found.length === 0, `${where}, axe-core finds no violation (${found.join(', ') || 'none'})`);
-}
-
 async function checkFrames() {
     const names = Object.keys(frameSizes);
     const height = names.reduce((sum, name) => sum + frameSizes[name].height + 16, 16);
@@ -420,7 +402,8 @@ async function checkFrames() {
             expect(fit.fullScreenOffered === size.fullScreen, `${where}, full screen is offered only where the host `
                 + `allows it (${size.fullScreen ? 'allowed' : 'not allowed'}; ${fit.fullScreenOffered ? 'offered' : 'not offered'})`);
             expectFinalScreen(expected, await views[index].evaluate(readScreenInPage));
-            await runAxe(views[index], where);
+            await views[index].frame.addScriptTag({ path: axePath() });
+            await expectNoAxeViolation(views[index], where);
         }
         await engine.shoot('frames');
         // A frame resized, as a host's layout changes: it fits again, and still shows the final screen.

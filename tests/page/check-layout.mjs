@@ -11,9 +11,9 @@
 //   full-screen:chromium
 //                 on a 1920×1080 screen: the button, pressed from the keyboard, puts the terminal
 //                 in full screen, which it fills, with its sign of life there, and the end shows there
-import { createRequire } from 'node:module';
-import { fail, hueName } from '../support/browser.mjs';
-import { checkArguments, pause, waitForEnd, waitForHandOversInPage, waitForStart, withPage } from '../support/page-driver.mjs';
+import { hueName } from '../support/browser.mjs';
+import { axePath, checkArguments, expectNoAxeViolation, pause, waitForEnd, waitForHandOversInPage, waitForStart, withPage }
+    from '../support/page-driver.mjs';
 import { bytesToText, colourHues, expect, expectFinalScreen, finish, framePrefix, readScreenInPage }
     from '../support/show-checks.mjs';
 
@@ -163,20 +163,6 @@ function readAt({ name, moment, reader }) {
     wait();
 }
 
-function axeSource() {
-    try {
-        return createRequire(import.meta.url).resolve('axe-core/axe.min.js');
-    } catch {
-        return fail('axe-core is missing: npm ci');
-    }
-}
-
-async function runAxe(engine, when) {
-    const results = await engine.evaluate(() => axe.run(document));
-    const found = results.violations.map((violation) => `${violation.id} (${violation.nodes.length})`);
-    expect(found.length === 0, `axe-core finds no violation ${when} (${found.join(', ') || 'none'})`);
-}
-
 // In the page: the status line once the first letter has come.
 function readStatusAfterTheFirstLetter() {
     return new Promise((resolve) => {
@@ -197,10 +183,9 @@ function expectSignOfLife(life, where) {
 async function checkScreen(name) {
     const viewport = viewports[name];
     const where = `at ${viewport.width}×${viewport.height}`;
-    const axePath = axeSource();
     await withPage(context, { viewport }, async (engine) => {
         await engine.open();
-        await engine.page.addScriptTag({ path: axePath });
+        await engine.page.addScriptTag({ path: axePath() });
         await waitForStart(engine);
         await engine.evaluate(readAt, { name: 'life', moment: 5000, reader: readSignOfLife.toString() });
         await engine.waitUntil(() => window.readings?.life, 30000);
@@ -213,9 +198,9 @@ async function checkScreen(name) {
 
         const frames = expected.writes.filter((write) => bytesToText(write.bytes).includes(`${framePrefix}[`));
         await engine.evaluate(waitForHandOversInPage, expected.writes.indexOf(frames[50]) + 1);
-        await runAxe(engine, 'while the bar climbs');
+        await expectNoAxeViolation(engine, 'while the bar climbs');
         await waitForEnd(engine, expected);
-        await runAxe(engine, 'at the final screen');
+        await expectNoAxeViolation(engine, 'at the final screen');
         expectFinalScreen(expected, await engine.evaluate(readScreenInPage));
         const layout = await expectFits(engine, viewport, viewport.font);
         console.log(`${where}: ${layout.columns}×${layout.rowCount} cells, text ${layout.fontSize.toFixed(2)} px, `
@@ -257,7 +242,7 @@ async function checkFullScreen(engineName) {
     await withPage(context, options, async (engine) => {
         const { page } = engine;
         await engine.open();
-        await page.addScriptTag({ path: axeSource() });
+        await page.addScriptTag({ path: axePath() });
         await waitForStart(engine);
         const button = await page.$('#full-screen:not([hidden])');
         if (!expect(button !== null, 'the page offers full screen')) return;
@@ -289,7 +274,7 @@ async function checkFullScreen(engineName) {
         expectSignOfLife(life, where);
 
         await waitForEnd(engine, expected);
-        await runAxe(engine, `${where}, at the final screen`);
+        await expectNoAxeViolation(engine, `${where}, at the final screen`);
         expectFinalScreen(expected, await engine.evaluate(readScreenInPage));
         const layout = await expectFits(engine, wanted, wanted.font);
         console.log(`${where}: ${layout.columns}×${layout.rowCount} cells, text ${layout.fontSize.toFixed(2)} px`);

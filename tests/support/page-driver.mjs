@@ -4,6 +4,7 @@
 // from another origin and no error in the page.
 //   node CHECK_SCRIPT CHECK PAGE_FOLDER EXPECTED_SHOW_PROGRAM ARTEFACT_FOLDER
 import { mkdirSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { fail, failAfter } from './browser.mjs';
@@ -20,6 +21,24 @@ export const earliness = 1;
 // How much longer than its pause the median gap between hand-overs may be
 // (measured the same way: 0.3 ms in Chromium, 0 in Firefox and WebKit).
 export const gapMedianBound = 2.5;
+
+// The file of an npm package's `specifier`, or a failure that says to install `name`.
+export function modulePath(specifier, name) {
+    try {
+        return createRequire(import.meta.url).resolve(specifier);
+    } catch {
+        return fail(`${name} is missing: npm ci`);
+    }
+}
+
+export const axePath = () => modulePath('axe-core/axe.min.js', 'axe-core');
+
+// axe-core, already put in the document of `view` (a page or a frame), finds no violation there.
+export async function expectNoAxeViolation(view, when) {
+    const results = await view.evaluate(() => axe.run(document));
+    const found = results.violations.map((violation) => `${violation.id} (${violation.nodes.length})`);
+    expect(found.length === 0, `axe-core finds no violation ${when} (${found.join(', ') || 'none'})`);
+}
 
 // Waits in Node, not in the page, which it leaves alone.
 export const pause = (milliseconds) => new Promise((done) => setTimeout(done, Math.max(0, milliseconds)));
