@@ -19,6 +19,29 @@ execute_process(
             --strip-unneeded "${usr}/games/entrevers"
     COMMAND_ERROR_IS_FATAL ANY)
 
+# A cross-built program's dependencies, from the shlibs and symbols of the cross
+# compiler's libraries, which name either the target's package with its
+# architecture (libc6-arm64-cross: libc6:arm64) or the cross package itself
+# (libgcc-s1-armhf-cross): as the target's packages, libc6 and libgcc-s1.
+if(CPACK_ENTREVERS_CROSS_LIBRARIES)
+    set(shlibdeps_dir "${CPACK_TOPLEVEL_DIRECTORY}/shlibdeps")
+    file(REMOVE_RECURSE "${shlibdeps_dir}")
+    file(MAKE_DIRECTORY "${shlibdeps_dir}/debian")
+    file(TOUCH "${shlibdeps_dir}/debian/control")
+    execute_process(
+        COMMAND dpkg-shlibdeps -O "-l${CPACK_ENTREVERS_CROSS_LIBRARIES}" "${usr}/games/entrevers"
+        WORKING_DIRECTORY "${shlibdeps_dir}"
+        OUTPUT_VARIABLE shlibdeps OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
+    file(REMOVE_RECURSE "${shlibdeps_dir}")
+    string(REGEX REPLACE "^shlibs:Depends=" "" depends "${shlibdeps}")
+    string(REPLACE ":${CPACK_ENTREVERS_CROSS_ARCHITECTURE}" "" depends "${depends}")
+    string(REPLACE "-${CPACK_ENTREVERS_CROSS_ARCHITECTURE}-cross" "" depends "${depends}")
+    if(NOT depends MATCHES "^libc6 \\(>= ")
+        message(FATAL_ERROR "no dependency on the C library from dpkg-shlibdeps: '${shlibdeps}'")
+    endif()
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "${depends}")
+endif()
+
 file(GLOB_RECURSE pages "${usr}/share/man/man*/*.[1-9]")
 foreach(page IN LISTS pages)
     execute_process(COMMAND gzip -9nf "${page}" COMMAND_ERROR_IS_FATAL ANY)

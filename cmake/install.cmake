@@ -37,5 +37,15 @@ if(NOT WIN32)
     set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian-layout.cmake)
     set(CPACK_ENTREVERS_DEBIAN_DIR ${PROJECT_SOURCE_DIR}/packaging/deb)
     set(CPACK_ENTREVERS_STRIP ${CMAKE_STRIP})
+    if(ENTREVERS_DEBIAN_ARCHITECTURE)
+        # Cross-built (cmake/aarch64-linux-gnu.cmake, cmake/arm-linux-gnueabihf.cmake):
+        # the package is for the target's architecture, and its dependencies are
+        # worked out from the target's libraries, in the cross compiler's folder,
+        # not the build machine's (cmake/debian-layout.cmake).
+        set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${ENTREVERS_DEBIAN_ARCHITECTURE})
+        set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+        set(CPACK_ENTREVERS_CROSS_ARCHITECTURE ${ENTREVERS_DEBIAN_ARCHITECTURE})
+        set(CPACK_ENTREVERS_CROSS_LIBRARIES ${CMAKE_FIND_ROOT_PATH}/lib)
+    endif()
 endif()
 include(CPack)
