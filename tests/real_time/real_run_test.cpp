@@ -11,7 +11,7 @@ class RealRun : public testing::TestWithParam<StandardOutput> {};
 
 TEST_P(RealRun, PlaysTheScriptByteForByteAtItsPace) {
     RunOptions options;
-    options.command = {showExecutable()};
+    options.command = showCommand();
     options.output = GetParam();
     const RunResult run = runProgram(options);
 

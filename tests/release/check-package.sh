@@ -1,8 +1,13 @@
 #!/bin/sh
 # Makes the Debian package from a release build, unpacks it and checks it.
+#   check-package.sh BUILD_DIR UNPACKED_DIR [ARCHITECTURE ELF_MACHINE]
+# ARCHITECTURE is Debian's name of the one the build is for (the build machine's
+# unless given); ELF_MACHINE, as readelf names it, is that of the program inside.
 set -u
 build_dir=$1
 unpacked=$2
+architecture=${3:-$(dpkg --print-architecture)}
+machine=${4:-}
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 for tool in dpkg-deb dpkg-shlibdeps dpkg-parsechangelog; do
     command -v $tool >/dev/null || { echo "$tool is missing: apt-get install dpkg-dev"; exit 1; }
@@ -11,16 +16,21 @@ command -v readelf >/dev/null || { echo "readelf is missing: apt-get install bin
 (cd "$build_dir" && rm -f ./*.deb && cpack -G DEB >/dev/null) || { echo "FAILED: cpack -G DEB"; exit 1; }
 package=$(ls "$build_dir"/entrevers_*_*.deb 2>/dev/null)
 . "$(dirname "$0")/../support/expect.sh"
-expect "named entrevers_<version>_<arch>.deb" \
-    "[ \"\$(basename '$package')\" = \"entrevers_\$(dpkg-deb -f '$package' Version)_\$(dpkg --print-architecture).deb\" ]"
+[ -f "$package" ] || { echo "FAILED: CPack made no package in $build_dir"; exit 1; }
+expect "named entrevers_<version>_$architecture.deb" \
+    "[ \"\$(basename '$package')\" = \"entrevers_\$(dpkg-deb -f '$package' Version)_$architecture.deb\" ]"
+expect "for the architecture $architecture" "[ \"\$(dpkg-deb -f '$package' Architecture)\" = '$architecture' ]"
 expect "has a summary and a description" "dpkg-deb -f '$package' Description | sed -n 2p | grep -q ."
 expect "in section games" "[ \"\$(dpkg-deb -f '$package' Section)\" = games ]"
 expect "depends on the C library, as computed from the binary" "dpkg-deb -f '$package' Depends | grep -q 'libc6 (>='"
+expect "depends on packages of its own architecture, by their plain names" \
+    "! dpkg-deb -f '$package' Depends | grep -Eq ':|-cross'"
 rm -rf "$unpacked"
 dpkg-deb -x "$package" "$unpacked"
 program=$unpacked/usr/games/entrevers
 doc=$unpacked/usr/share/doc/entrevers
 expect "holds the program in usr/games" "[ -x '$program' ] && [ ! -e '$unpacked/usr/bin' ]"
+[ -z "$machine" ] || expect "the program is built for $machine" "readelf -h '$program' | grep -Eq 'Machine: +$machine\$'"
 expect "the program is stripped" "! readelf -SW '$program' | grep -Eq ' \\.(symtab|comment|debug_[a-z]*) '"
 expect "holds the compressed manual page" "gzip -dc '$unpacked/usr/share/man/man6/entrevers.6.gz' | grep -q '^\.TH ENTREVERS 6'"
 expect "holds the copyright file, machine-readable, with the MIT licence" \

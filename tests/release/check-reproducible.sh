@@ -31,8 +31,11 @@ echo "reprotest: two builds of the release, the second varied"
 reprotest --verbosity 1 --vary=-user_group --store-dir "$work/builds" -c "$build" "$work/source" 'build/dist/*'
 expect "reprotest finds the two builds identical" "[ $? -eq 0 ]"
 control=$work/builds/control/source-root/build/dist
-expect "the release holds the Debian package, the two zips and SHA256SUMS" \
-    "[ \"\$(LC_ALL=C ls '$control' | tr '\n' ' ')\" = \"SHA256SUMS entrevers-$version-web.zip entrevers-$version-win64.zip entrevers_${version}_\$(dpkg --print-architecture).deb \" ]"
+debs=$(printf 'entrevers_%s_%s.deb\n' "$version" "$(dpkg --print-architecture)" "$version" arm64 "$version" armhf |
+       LC_ALL=C sort -u | tr '\n' ' ')
+expect "the release holds the Debian packages for this machine, arm64 and armhf, the two zips and SHA256SUMS" \
+    "[ \"\$(LC_ALL=C ls '$control' | tr '\n' ' ')\" = \"SHA256SUMS entrevers-$version-web.zip entrevers-$version-win64.zip $debs\" ]"
+expect "SHA256SUMS names every download" "[ \$(wc -l < '$control/SHA256SUMS') -eq \$(ls '$control' | grep -vc SHA256SUMS) ]"
 expect "sha256sum -c SHA256SUMS passes in the release's folder" "(cd '$control' && sha256sum -c SHA256SUMS)"
 
 if [ "$(id -u)" -eq 0 ]; then
@@ -58,6 +61,8 @@ for zip in "$control"/*.zip; do
          [ \"\$(unzip -Z -T '$zip' | awk '/^[-d]/ { print \$7 }' | sort -u | wc -l)\" -eq 1 ]"
 done
 deb_stamp=$(TZ=UTC date -d "@$release_time" '+%Y-%m-%d %H:%M')
-expect "every file of the Debian package is stamped $deb_stamp" \
-    "[ \"\$(dpkg-deb --fsys-tarfile '$control'/entrevers_${version}_*.deb | TZ=UTC tar -tv --full-time | awk '{ print \$4, substr(\$5, 1, 5) }' | sort -u)\" = '$deb_stamp' ]"
+for deb in "$control"/*.deb; do
+    expect "every file of $(basename "$deb") is stamped $deb_stamp" \
+        "[ \"\$(dpkg-deb --fsys-tarfile '$deb' | TZ=UTC tar -tv --full-time | awk '{ print \$4, substr(\$5, 1, 5) }' | sort -u)\" = '$deb_stamp' ]"
+done
 exit "$failures"

@@ -17,6 +17,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -118,6 +119,15 @@ void redirect(int from, int to) {
 std::string showExecutable() {
     const char* overridden = std::getenv("ENTREVERS_EXECUTABLE");
     return overridden != nullptr ? overridden : ENTREVERS_EXECUTABLE;
+}
+
+std::vector<std::string> showCommand() {
+    std::vector<std::string> command;
+    const char* emulator = std::getenv("ENTREVERS_EMULATOR");
+    std::istringstream words(emulator != nullptr ? emulator : "");
+    for (std::string word; words >> word;) command.push_back(word);
+    command.push_back(showExecutable());
+    return command;
 }
 
 RunResult runProgram(const RunOptions& options) {

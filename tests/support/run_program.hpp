@@ -66,3 +66,8 @@ RunResult runProgram(const RunOptions& options);
 // The path of the show's executable under test: the one built here, or the one
 // named by ENTREVERS_EXECUTABLE (the packaged program, for instance).
 std::string showExecutable();
+
+// The command that plays it: showExecutable(), behind the emulator that
+// ENTREVERS_EMULATOR names, if any, as words split at blanks
+// ("qemu-aarch64 -L /usr/aarch64-linux-gnu" for a program built for arm64).
+std::vector<std::string> showCommand();
