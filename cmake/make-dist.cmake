@@ -1,6 +1,7 @@
-# Makes the release's downloads, each in a build of its own: the Debian package
-# (the release preset), the Windows zip (windows) and the page's zip (web), then
-# lays them out in one folder beside a SHA256SUMS that `sha256sum -c` reads.
+# Makes the release's downloads, each in a build of its own: the Debian packages
+# for the build machine (the release preset) and for ARM boards (arm64, armhf),
+# the Windows zip (windows) and the page's zip (web), then lays them out in one
+# folder beside a SHA256SUMS that `sha256sum -c` reads.
 #   cmake -DSOURCE_DIR=... -DWORK_DIR=... -DDIST_DIR=... -P make-dist.cmake
 # Their time is SOURCE_DATE_EPOCH when it is set; else the last commit's, in a
 # git checkout; else the date of the version in the Debian changelog. It is never
@@ -67,12 +68,23 @@ execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE architecture
 
 file(REMOVE_RECURSE "${DIST_DIR}")
 file(MAKE_DIRECTORY "${DIST_DIR}")
+set(packages "")
 make(linux release DEB entrevers_${version}_${architecture}.deb)
+list(APPEND packages entrevers_${version}_${architecture}.deb)
+# The ARM boards' packages, each cross-built, unless the build machine is one of them.
+foreach(board arm64 armhf)
+    if(NOT board STREQUAL architecture)
+        make(${board} ${board} DEB entrevers_${version}_${board}.deb)
+        list(APPEND packages entrevers_${version}_${board}.deb)
+    endif()
+endforeach()
 make(windows windows ZIP entrevers-${version}-win64.zip)
 make(web web ZIP entrevers-${version}-web.zip "-DENTREVERS_PAGE_DIR=${WORK_DIR}/web/page")
+list(APPEND packages entrevers-${version}-web.zip entrevers-${version}-win64.zip)
 
 set(sums "")
-foreach(package entrevers_${version}_${architecture}.deb entrevers-${version}-web.zip entrevers-${version}-win64.zip)
+list(SORT packages)
+foreach(package IN LISTS packages)
     file(SHA256 "${DIST_DIR}/${package}" sum)
     string(APPEND sums "${sum}  ${package}\n")
 endforeach()
