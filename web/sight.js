@@ -1,9 +1,10 @@
 // The first moment someone can see an element: its page in view (not a hidden
 // tab) and at least half of the element inside the viewport, which, in a
 // frame, is the viewport of the page on top, seen through every frame between.
-// Where the browser can also tell whether the element is drawn unhidden
-// (trackVisibility, in Chromium), as on a slide laid out but not yet shown,
-// that must hold too.
+// Chromium's trackVisibility, which would also tell an element drawn unhidden
+// from one on a slide laid out but not yet shown, is not asked: in a frame from
+// the same site as its page it says "not visible" for good when the frame sits
+// at some fractions of a pixel, so a show in full view would never start.
 const shareInView = 0.5;
 
 // Calls `seen` once, at the first moment someone can see `element`.
@@ -14,9 +15,9 @@ export function whenFirstSeen(element, seen) {
     const observer = inView ? null : new IntersectionObserver((entries) => {
         const entry = entries.at(-1);
         // A share exactly at the threshold may come out a hair below it.
-        inView = entry.isIntersecting && entry.intersectionRatio >= shareInView - 0.001 && entry.isVisible !== false;
+        inView = entry.isIntersecting && entry.intersectionRatio >= shareInView - 0.001;
         look();
-    }, { threshold: shareInView, trackVisibility: true, delay: 100 });
+    }, { threshold: shareInView });
     const look = () => {
         if (done || !inView || document.visibilityState !== 'visible') return;
         done = true;
