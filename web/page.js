@@ -74,12 +74,18 @@ let run = null;
 // Whether the show has been asked to start, by being seen or by the host: it starts by sight only once.
 let begun = false;
 
+// Resolves once xterm.js has parsed every write handed to it so far: it parses
+// them later, in tasks of its own.
+const writesParsed = (terminal) => new Promise((resolve) => terminal.write('', resolve));
+
 // The terminal and the listener's region as they are before the show: the
-// terminal empty, with its cursor at the top left, and nothing told.
+// terminal empty, with its cursor at the top left, and nothing told. What an
+// earlier run handed over is parsed first, so that none of it lands after the reset.
 async function setTheStage() {
     await loadScript('xterm.js', () => typeof window.xterm?.Terminal === 'function');
     show.terminal ??= openTerminal();
     show.narrator ??= createNarrator(document.getElementById('narration'));
+    await writesParsed(show.terminal);
     show.terminal.reset();
     // xterm.js draws no cursor until its terminal has had the keyboard's focus,
     // which the page never gives it, or has switched screens: this switch to the

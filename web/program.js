@@ -56,6 +56,8 @@ export function runProgram({ signal, onWorker, handOver, started }) {
             reject(workerFailure(event.message));
         };
         worker.onmessage = ({ data }) => {
+            // A message that the worker posted before it was ended may still come: it is the old run's.
+            if (signal.aborted) return;
             if (data.handOver) handOver(data.handOver);
             else if (data.handOverError) {
                 const text = new TextDecoder().decode(data.handOverError);
