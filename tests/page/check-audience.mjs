@@ -8,7 +8,8 @@
 //                       to at 20 s: each plays the exact show from its own first sight
 //   slides:ENGINE       a reveal.js deck with the embed on its third slide (data-src): it starts
 //                       when the slide is shown; left and come back to, it plays from the start;
-//                       in Chromium, given as src, it waits for its slide too
+//                       given as src, it plays with the deck, and its slide's "slide:start"
+//                       changes nothing
 //   host:ENGINE         the host's "slide:stop" sets the stage back as before the start, and its
 //                       "slide:start" plays the show from the beginning, or again once it is
 //                       over; no other message, from the host or another frame, changes anything
@@ -53,8 +54,10 @@ const embedAddress = (engine) => (engine.origin === 'file://'
 const nowInPage = () => performance.timeOrigin + performance.now();
 
 // In the page: how it stands before the show, or after it: whether anything
-// runs, what the status line says, and what the terminal and the listener hold.
-function readStage() {
+// runs, what the status line says, and what the terminal and the listener hold,
+// once xterm.js has parsed every write it was handed, however late it parses them.
+async function readStage() {
+    if (show.terminal) await new Promise((resolve) => show.terminal.write('', resolve));
     const buffer = show.terminal?.buffer.active;
     const lines = [];
     for (let row = 0; buffer && row < show.terminal.rows; row += 1) {
@@ -214,20 +217,28 @@ async function checkSlides(engineName) {
             + '</div></div>\n<script src="reveal/reveal.js"></script>\n'
             + '<script>Reveal.initialize({ width: 960, height: 540, hash: false, transition: "none" });</script>',
     });
-    // With a plain src, reveal.js loads the frame at once and lays its slide out
-    // in place, unseen (opacity 0): Chromium, which can tell, does not count it as seen.
-    if (engineName === 'chromium') {
-        await withPage(context, { engine: engineName, throttled: true, hostFolder, viewport }, async (engine) => {
-            await engine.openHost(deck(engine, 'src'));
-            await engine.waitUntil(() => window.Reveal?.isReady(), 20000);
-            const early = await waitForFrame(engine, 'embed.html');
-            await early.waitUntil(() => window.show?.terminal, 10000);
-            await pause(5000);
-            expectWaiting(await early.evaluate(readStage), 'with src, its slide laid out but not yet shown', false);
-            const shownAt = await engine.evaluate(goToSlide, 2);
-            await expectStartOnSight(early, shownAt, 'with src, its slide shown');
-        });
-    }
+    // With a plain src, reveal.js loads the frame with the deck and lays its slide
+    // out in place, hidden: in view as far as any browser tells a page, it plays
+    // at once, and reveal.js's "slide:start", when its slide is shown, finds it
+    // playing and changes nothing. data-src is the way that waits (the README's).
+    await withPage(context, { engine: engineName, throttled: true, hostFolder, viewport }, async (engine) => {
+        await engine.openHost(deck(engine, 'src'));
+        await engine.waitUntil(() => window.Reveal?.isReady(), 20000);
+        const early = await waitForFrame(engine, 'embed.html');
+        await waitForStart(early);
+        const before = await early.evaluate(readStage);
+        await early.evaluate(() => window.addEventListener('message', ({ data }) => {
+            if (data === 'slide:start') window.toldToStart = true;
+        }));
+        const shownAt = await engine.evaluate(goToSlide, 2);
+        await early.waitUntil(() => window.toldToStart === true, 10000);
+        expect(before.startedOnSharedClock < shownAt, `with src, the show starts with the deck, on its first slide, `
+            + `before its own is shown (${((shownAt - before.startedOnSharedClock) / 1000).toFixed(2)} s before)`);
+        await early.waitUntil(() => performance.now() - show.startedAt > 15000, 30000);
+        const after = await early.evaluate(readStage);
+        expect(after.startedAt === before.startedAt && after.running, `with src, its slide shown, reveal.js's `
+            + `"slide:start" came and changed nothing: the same run goes on (started at ${after.startedAt.toFixed(1)} ms)`);
+    });
     await withPage(context, { engine: engineName, throttled: true, hostFolder, viewport }, async (engine) => {
         await engine.openHost(deck(engine, 'data-src'));
         await engine.waitUntil(() => window.Reveal?.isReady(), 20000);

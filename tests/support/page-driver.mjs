@@ -110,7 +110,7 @@ function documentsOf(engine) {
 
 // Requests to other origins than `origins`, as the driver refused them
 // (Chromium) and as each document timed them.
-async function expectNothingForeign(engine, origins) {
+export async function expectNothingForeign(engine, origins) {
     const foreign = [...(engine.refused ?? [])];
     for (const view of documentsOf(engine)) foreign.push(...await view.evaluate(readForeignResourcesInPage, origins));
     expect(foreign.length === 0, `nothing is fetched from another origin (${foreign.join(' ') || 'none'})`);
