@@ -24,7 +24,7 @@ import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { axePath, checkArguments, expectNoAxeViolation, expectTheWholeShow, lateness, modulePath, pause, waitForFrame,
     waitForStart, withPage } from '../support/page-driver.mjs';
-import { expect, expectedLinesAfter, expectFinalScreen, finish, readScreenInPage } from '../support/show-checks.mjs';
+import { expect, expectedLinesAfter, expectFinalScreen, finish, readFitInPage, readScreenInPage } from '../support/show-checks.mjs';
 
 const engines = ['chromium', 'firefox'];
 const context = checkArguments('check-audience.mjs background:ENGINE|down-a-post:ENGINE|slides:ENGINE|host:ENGINE'
@@ -355,27 +355,6 @@ const frameSizes = {
 };
 const resized = { width: 450, height: 700, font: 12.3 };
 
-// In the frame: where the terminal and the controls are, the frame's scroll sizes and the terminal's cells.
-function readFit() {
-    const box = (element) => {
-        const { left, top, right, bottom } = element.getBoundingClientRect();
-        return { left, top, right, bottom };
-    };
-    return {
-        width: window.innerWidth,
-        height: window.innerHeight,
-        scrollWidth: document.documentElement.scrollWidth,
-        scrollHeight: document.documentElement.scrollHeight,
-        terminal: box(document.getElementById('terminal')),
-        screen: box(document.querySelector('#terminal .xterm-screen')),
-        controls: box(document.getElementById('controls')),
-        columns: show.terminal.cols,
-        rows: show.terminal.rows,
-        fontSize: show.terminal.options.fontSize,
-        fullScreenOffered: !document.getElementById('full-screen').hidden,
-    };
-}
-
 function expectFitsItsFrame(fit, size, font, where) {
     const inside = (box) => box.left >= 0 && box.top >= 0 && box.right <= fit.width && box.bottom <= fit.height;
     const round = (box) => [box.left, box.top, box.right, box.bottom].map((value) => value.toFixed(1)).join(', ');
@@ -408,7 +387,7 @@ async function checkFrames() {
         for (const [index, name] of names.entries()) {
             const size = frameSizes[name];
             const where = `in a ${size.width}×${size.height} frame (${name})`;
-            const fit = await views[index].evaluate(readFit);
+            const fit = await views[index].evaluate(readFitInPage);
             expectFitsItsFrame(fit, size, size.font, where);
             expect(fit.fullScreenOffered === size.fullScreen, `${where}, full screen is offered only where the host `
                 + `allows it (${size.fullScreen ? 'allowed' : 'not allowed'}; ${fit.fullScreenOffered ? 'offered' : 'not offered'})`);
@@ -424,7 +403,7 @@ async function checkFrames() {
             frame.height = height;
         }, resized);
         await pause(500);
-        expectFitsItsFrame(await views[3].evaluate(readFit), resized, resized.font, 'resized to 450×700');
+        expectFitsItsFrame(await views[3].evaluate(readFitInPage), resized, resized.font, 'resized to 450×700');
         expectFinalScreen(expected, await views[3].evaluate(readScreenInPage));
     });
 }

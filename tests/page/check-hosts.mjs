@@ -18,7 +18,7 @@ import { launchChromium, launchFirefox } from '../support/browser.mjs';
 import { recordPageErrors, refuseOtherOrigins } from '../support/engines.mjs';
 import { checkArguments, expectNoErrorInPage, expectNothingForeign, expectTheWholeShow, lateness, modulePath, pause,
     waitForFrame, waitForStart } from '../support/page-driver.mjs';
-import { expect, finish } from '../support/show-checks.mjs';
+import { expect, finish, readFitInPage } from '../support/show-checks.mjs';
 import { recordErrorsInPage, serveFolder } from '../support/serve.mjs';
 
 const sites = ['same-site', 'other-site'];
@@ -116,23 +116,6 @@ async function readWaiting() {
         status: document.getElementById('status').textContent };
 }
 
-// In the frame: the frame's size, what scrolls in it, and where the terminal and its controls are.
-function readFit() {
-    const box = (element) => {
-        const { left, top, right, bottom } = element.getBoundingClientRect();
-        return { left, top, right, bottom };
-    };
-    return {
-        width: window.innerWidth,
-        height: window.innerHeight,
-        scrollWidth: document.documentElement.scrollWidth,
-        scrollHeight: document.documentElement.scrollHeight,
-        boxes: [box(document.getElementById('terminal')), box(document.querySelector('#terminal .xterm-screen')),
-            box(document.getElementById('controls'))],
-        startedOnSharedClock: performance.timeOrigin + show.startedAt,
-    };
-}
-
 async function launch(engineName) {
     return engineName === 'chromium' ? launchChromium([], { throttled: true }) : launchFirefox();
 }
@@ -143,7 +126,8 @@ async function playPost(browser, post, origins, engineName) {
     const page = await browser.newPage({ type: 'window' });
     await page.setViewport(viewport);
     await page.evaluateOnNewDocument(recordErrorsInPage);
-    const window = { name: engineName, page, errors: recordPageErrors(page),
+    // The post's window, as the page driver's checks take an engine.
+    const host = { name: engineName, page, errors: recordPageErrors(page),
         refused: engineName === 'chromium' ? await refuseOtherOrigins(page, origins) : null };
     await page.goto(post.address, { waitUntil: 'load' });
     const before = await page.evaluate(readFramePlace);
@@ -160,29 +144,31 @@ async function playPost(browser, post, origins, engineName) {
         }
     }
     const scrolledAt = await page.evaluate(scrollToTheFrame);
-    const view = await waitForFrame(window, 'embed.html');
-    await waitForStart(view);
+    const view = await waitForFrame(host, 'embed.html');
+    await waitForStart(view).catch(() => {
+        throw new Error('the show did not start within 20 s of its frame being scrolled to');
+    });
     // Where the frame came to rest: some stylesheets scroll smoothly.
     const { top } = await page.evaluate(readFramePlace);
     if (post.fraction !== undefined) {
-        // Chromium lays out in 64ths of a pixel.
+        // Chromium lays out in 64ths of a pixel, Firefox in 60ths.
         expect(Math.abs(top - Math.floor(top) - post.fraction) < 0.02, `${post.where}: scrolled to, the frame's top `
             + `is ${post.fraction} px past a whole pixel (${top.toFixed(3)} px)`);
     }
     await expectTheWholeShow(view, expected, post.where);
-    const fit = await view.evaluate(readFit);
-    const delay = fit.startedOnSharedClock - scrolledAt;
+    const fit = await view.evaluate(readFitInPage);
+    const delay = await view.evaluate(() => performance.timeOrigin + show.startedAt) - scrolledAt;
     console.log(`${post.where}: frame top at ${top.toFixed(3)} px; started ${delay.toFixed(0)} ms after it `
         + 'was scrolled to');
     expect(delay >= -1 && delay <= lateness, `${post.where}: the show starts once it is seen, `
         + `${delay.toFixed(0)} ms after (at most ${lateness} ms)`);
-    const inside = fit.boxes.every((box) => box.left >= 0 && box.top >= 0 && box.right <= fit.width
-        && box.bottom <= fit.height);
+    const inside = [fit.terminal, fit.screen, fit.controls].every((box) => box.left >= 0 && box.top >= 0
+        && box.right <= fit.width && box.bottom <= fit.height);
     expect(inside && fit.scrollWidth <= fit.width && fit.scrollHeight <= fit.height, `${post.where}: the whole `
         + `terminal and its controls are inside the ${fit.width}×${fit.height} frame, with no scroll bar `
         + `(content ${fit.scrollWidth}×${fit.scrollHeight})`);
-    await expectNothingForeign(window, origins);
-    await expectNoErrorInPage(window);
+    await expectNothingForeign(host, origins);
+    await expectNoErrorInPage(host);
     await page.screenshot({ path: join(context.artefacts, `hosts-${context.name}-${engineName}-${post.file}.png`) });
 }
 

@@ -93,6 +93,28 @@ export function readScreenInPage() {
     return { lines, rows: show.terminal.rows, cursorRow: buffer.cursorY, cursorColumn: buffer.cursorX };
 }
 
+// In the page or frame: its size and what scrolls in it, where the terminal and
+// its controls are, the terminal's cells and text, and whether full screen is offered.
+export function readFitInPage() {
+    const box = (element) => {
+        const { left, top, right, bottom } = element.getBoundingClientRect();
+        return { left, top, right, bottom };
+    };
+    return {
+        width: window.innerWidth,
+        height: window.innerHeight,
+        scrollWidth: document.documentElement.scrollWidth,
+        scrollHeight: document.documentElement.scrollHeight,
+        terminal: box(document.getElementById('terminal')),
+        screen: box(document.querySelector('#terminal .xterm-screen')),
+        controls: box(document.getElementById('controls')),
+        columns: show.terminal.cols,
+        rows: show.terminal.rows,
+        fontSize: show.terminal.options.fontSize,
+        fullScreenOffered: !document.getElementById('full-screen').hidden,
+    };
+}
+
 // The gaps between hand-overs, each less the pause between their writes, in
 // milliseconds: { count, median, ninetieth, worst }.
 export function gapErrors(expected, record) {
