@@ -10,7 +10,7 @@ import { serveFolder } from '../tests/support/serve.mjs';
 const [folder, engineName] = process.argv.slice(2);
 if (!folder || !['chromium', 'firefox'].includes(engineName)) fail('usage: page.mjs PAGE_FOLDER chromium|firefox');
 const server = await serveFolder(resolve(folder));
-const engine = await openEngine(engineName, server.origin);
+const engine = await openEngine(engineName, [server.origin]);
 try {
     await engine.goto(`${server.origin}/`);
     await engine.waitUntil(() => window.show?.ended === true, 120000);
