@@ -22,8 +22,8 @@
 import { mkdirSync, symlinkSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { axePath, checkArguments, expectNoAxeViolation, expectTheWholeShow, lateness, modulePath, pause, waitForFrame,
-    waitForStart, withPage } from '../support/page-driver.mjs';
+import { axePath, checkArguments, expectNoAxeViolation, expectTheWholeShow, lateness, modulePath, pause,
+    recordMessagesInPage, waitForFrame, waitForSizeInPage, waitForStart, withPage } from '../support/page-driver.mjs';
 import { expect, expectedLinesAfter, expectFinalScreen, finish, readFitInPage, readScreenInPage } from '../support/show-checks.mjs';
 
 const engines = ['chromium', 'firefox'];
@@ -165,7 +165,9 @@ async function checkDownAPost(engineName) {
         const top = await waitForFrame(engine, 'embed.html?top');
         await waitForStart(top);
         const topStage = await top.evaluate(readStage);
-        console.log(`the frame at the top started ${(topStage.startedOnSharedClock - openedAt).toFixed(0)} ms after the post loaded`);
+        const topDelay = topStage.startedOnSharedClock - openedAt;
+        expect(topDelay <= lateness, `the frame at the top, in view as the post opens, starts with it: `
+            + `${topDelay.toFixed(0)} ms after the post's load (at most ${lateness} ms)`);
         await pause(seenAfter);
         const down = await waitForFrame(engine, 'embed.html?down');
         await down.waitUntil(() => window.show?.terminal, 10000);
@@ -240,6 +242,7 @@ async function checkSlides(engineName) {
             + `"slide:start" came and changed nothing: the same run goes on (started at ${after.startedAt.toFixed(1)} ms)`);
     });
     await withPage(context, { engine: engineName, throttled: true, hostFolder, viewport }, async (engine) => {
+        await engine.page.evaluateOnNewDocument(recordMessagesInPage);
         await engine.openHost(deck(engine, 'data-src'));
         await engine.waitUntil(() => window.Reveal?.isReady(), 20000);
         await engine.evaluate(goToSlide, 1);
@@ -252,11 +255,15 @@ async function checkSlides(engineName) {
         await first.waitUntil(() => performance.now() - show.startedAt > 15000 && show.handOvers.length > 0, 30000);
         // Seen, and told "slide:start" by reveal.js once loaded: the two start it once.
         const later = await first.evaluate(readStage);
-        expect(later.startedAt === run && later.handOvers > 0, `seen and told "slide:start", the show started once: `
-            + `15 s on, the same run goes on (started at ${later.startedAt.toFixed(1)} ms, then ${run.toFixed(1)} ms)`);
+        const told = await first.evaluate(() => window.messagesReceived
+            .filter(({ data, fromParent }) => data === 'slide:start' && fromParent).length);
+        expect(told === 1 && later.startedAt === run && later.handOvers > 0, `seen and told "slide:start" (${told} `
+            + `times), the show started once: 15 s on, the same run goes on (started at ${later.startedAt.toFixed(1)} ms, `
+            + `then ${run.toFixed(1)} ms)`);
         await engine.evaluate(goToSlide, 3);
-        await pause(2000);
-        expect(embedFramesIn(engine) === 0, 'its slide left 15 s into the show, its frame is unloaded, and the show with it');
+        const unloaded = await engine.waitUntil(() => !document.querySelector('.slides iframe').hasAttribute('src'), 10000)
+            .then(() => true, () => false);
+        expect(unloaded, 'its slide left 15 s into the show, reveal.js unloads its frame, and the show with it');
         const backAt = await engine.evaluate(goToSlide, 2);
         const second = await waitForFrame(engine, 'embed.html');
         await expectStartOnSight(second, backAt, 'its slide come back to');
@@ -308,12 +315,15 @@ async function checkHostMessages(engineName) {
         const view = await waitForFrame(engine, 'embed.html');
         const other = await waitForFrame(engine, 'other.html');
         await waitForStart(view);
+        await view.evaluate(recordMessagesInPage);
         const playing = await view.evaluate(readStage);
+        // Resolves once the frame has handled `count` messages in all.
+        const handled = (count) => view.waitUntil((n) => window.messagesReceived.length >= n, 20000, count);
 
         // While it plays: other messages, another frame's, and the host's "slide:start" change nothing.
         const count = await engine.evaluate(postOtherMessages, { andStart: true });
         await other.evaluate(postFromAnotherFrame);
-        await pause(1500);
+        await handled(count + 3);
         const after = await view.evaluate(readStage);
         expect(after.startedAt === playing.startedAt && after.running && !after.ended,
             `while it plays, ${count} other messages, another frame's "slide:stop" and "slide:start", and the host's `
@@ -322,12 +332,14 @@ async function checkHostMessages(engineName) {
         // "slide:stop" 15 s into the show: the stage as before the start, and it stays so.
         await view.waitUntil(() => performance.now() - show.startedAt > 15000, 30000);
         await engine.evaluate(postToTheShow, 'slide:stop');
-        await pause(500);
+        await handled(count + 4);
+        // The stage is set once what the old run handed over is parsed: startedAt goes back to 0.
+        await view.waitUntil(() => show.startedAt === 0, 10000).catch(() => {});
         expectWaiting(await view.evaluate(readStage), 'after "slide:stop" 15 s into the show', true);
         await engine.evaluate(postOtherMessages, { andStart: false });
         await other.evaluate(postFromAnotherFrame);
-        await pause(2000);
-        expectWaiting(await view.evaluate(readStage), 'stopped, 2.5 s later and after other messages', true);
+        await handled(2 * count + 6);
+        expectWaiting(await view.evaluate(readStage), 'stopped, once it has handled other messages too', true);
 
         // "slide:start": the show from the beginning, exactly.
         const startedAt = await engine.evaluate(postToTheShow, 'slide:start');
@@ -402,7 +414,7 @@ async function checkFrames() {
             frame.width = width;
             frame.height = height;
         }, resized);
-        await pause(500);
+        await views[3].evaluate(waitForSizeInPage, resized);
         expectFitsItsFrame(await views[3].evaluate(readFitInPage), resized, resized.font, 'resized to 450×700');
         expectFinalScreen(expected, await views[3].evaluate(readScreenInPage));
     });

@@ -43,17 +43,21 @@ function waitUntilMoment(moment) {
 
 // In the page, once it has drawn a frame: its moment since main was called, how
 // many hand-overs it had by then, and the text of the terminal's lines, trailing
-// blanks left out.
+// blanks left out, once xterm.js has parsed those hand-overs (it parses them in
+// tasks of its own, so a hand-over may have come and not be parsed yet).
 function readLinesOnceDrawn() {
     return new Promise((resolve) => {
         requestAnimationFrame(() => requestAnimationFrame(() => {
-            const buffer = show.terminal.buffer.active;
-            const lines = [];
-            for (let row = 0; row < show.terminal.rows; row += 1) {
-                lines.push(buffer.getLine(buffer.viewportY + row).translateToString(true).trimEnd());
-            }
-            resolve({ at: performance.now() - show.startedAt, handOvers: show.handOvers.length, lines,
-                visibility: window.visibility, ticks: window.ticks });
+            const at = performance.now() - show.startedAt;
+            const handOvers = show.handOvers.length;
+            show.terminal.write('', () => {
+                const buffer = show.terminal.buffer.active;
+                const lines = [];
+                for (let row = 0; row < show.terminal.rows; row += 1) {
+                    lines.push(buffer.getLine(buffer.viewportY + row).translateToString(true).trimEnd());
+                }
+                resolve({ at, handOvers, lines, visibility: window.visibility, ticks: window.ticks });
+            });
         }));
     });
 }

@@ -12,7 +12,8 @@
 //                 on a 1920×1080 screen: the button, pressed from the keyboard, puts the terminal
 //                 in full screen, which it fills, with its sign of life there, and the end shows there
 import { hueName } from '../support/browser.mjs';
-import { axePath, checkArguments, expectNoAxeViolation, pause, waitForEnd, waitForHandOversInPage, waitForStart, withPage }
+import { axePath, checkArguments, expectNoAxeViolation, waitForEnd, waitForHandOversInPage, waitForSizeInPage,
+    waitForStart, withPage }
     from '../support/page-driver.mjs';
 import { bytesToText, colourHues, expect, expectFinalScreen, finish, framePrefix, readScreenInPage }
     from '../support/show-checks.mjs';
@@ -225,7 +226,7 @@ async function checkScreen(name) {
         // Turned, or its window resized, it fits again, and still shows the final screen.
         const turned = { ...viewport, width: viewport.height, height: viewport.width };
         await engine.page.setViewport(turned);
-        await pause(300);
+        await engine.evaluate(waitForSizeInPage, turned);
         const turnedLayout = await expectFits(engine, turned, viewport.turnedFont);
         console.log(`turned, at ${turned.width}×${turned.height}: ${turnedLayout.columns}×${turnedLayout.rowCount} cells, `
             + `text ${turnedLayout.fontSize.toFixed(2)} px`);
@@ -251,8 +252,10 @@ async function checkFullScreen(engineName) {
         // From the keyboard: the button takes the focus, and Enter presses it.
         await page.focus('#full-screen');
         await page.keyboard.press('Enter');
-        await engine.waitUntil(() => document.fullscreenElement?.id === 'stage', 10000).catch(() => {});
-        await pause(500);
+        // Its fullscreenchange handled (the button renamed), and the screen drawn twice since.
+        await engine.waitUntil(() => document.fullscreenElement?.id === 'stage'
+            && document.getElementById('full-screen').textContent === 'Quitter le plein écran', 10000).catch(() => {});
+        await engine.evaluate(waitForSizeInPage, wanted);
         const filled = await engine.evaluate(() => {
             const box = document.getElementById('terminal').getBoundingClientRect();
             return { inFullScreen: document.fullscreenElement?.id, width: box.width, height: box.height,
@@ -296,8 +299,9 @@ async function checkFullScreen(engineName) {
         // Leaving it (Escape, which headless Chromium does not pass to its full screen,
         // or the button), the terminal fits the page again.
         await page.click('#full-screen');
-        await engine.waitUntil(() => document.fullscreenElement === null, 5000).catch(() => {});
-        await pause(300);
+        await engine.waitUntil(() => document.fullscreenElement === null
+            && document.getElementById('full-screen').textContent === 'Plein écran', 5000).catch(() => {});
+        await engine.evaluate(() => new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))));
         const left = await engine.evaluate(() => ({ element: document.fullscreenElement?.id ?? null,
             font: show.terminal.options.fontSize, button: document.getElementById('full-screen').textContent }));
         expect(left.element === null && left.font <= 15 && left.button === 'Plein écran',

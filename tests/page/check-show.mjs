@@ -6,7 +6,7 @@
 //                 played again, the same checks once more
 //   real:ENGINE   one run in chromium, firefox or webkit: the stream with nothing early and its
 //                 pauses kept, and the final screen; in Chromium and Firefox, no timer woken in the
-//                 program's worker from its first hand-over to its end: its pauses block its thread
+//                 program's worker from main's call to its end: its pauses block its thread
 //   disk:ENGINE   index.html opened as a file from PAGE_FOLDER (the unpacked zip) in chromium or
 //                 firefox: the same; and in Chromium, where no worker may start, advice in French
 // Every check also finds nothing fetched from another origin and no error in the page.
@@ -20,19 +20,25 @@ const context = checkArguments('check-show.mjs exact|real:ENGINE|disk:ENGINE',
         || (name === 'disk' && ['chromium', 'firefox'].includes(argument)));
 const { expected } = context;
 
-// In the page: reads the screen with `reader` (a function's source) right after the
-// terminal has parsed each hand-over whose rank is in `ranks`, before the next one
-// comes, into window.frameReadings[rank] = { screen, handOversSeen }.
+// In the page: reads the screen with `reader` (a function's source) the moment
+// xterm.js has parsed each write whose rank among the show's hand-overs is in
+// `ranks`, before it parses the next, into window.frameReadings[rank] =
+// { screen, bytes }, with the bytes of the write it was read after. Every write
+// to the terminal from now on is a hand-over's.
 function readScreensAfterHandOvers({ ranks, reader }) {
     const read = new Function(`return (${reader});`)();
     const wanted = new Set(ranks);
     window.frameReadings = {};
-    show.terminal.onWriteParsed(() => {
-        const last = show.handOvers.length - 1;
-        if (wanted.has(last) && !(last in window.frameReadings)) {
-            window.frameReadings[last] = { screen: read(), handOversSeen: show.handOvers.length };
-        }
-    });
+    const write = show.terminal.write.bind(show.terminal);
+    let rank = show.handOvers.length;
+    show.terminal.write = (data, parsed) => {
+        const thisRank = rank;
+        rank += 1;
+        write(data, () => {
+            if (wanted.has(thisRank)) window.frameReadings[thisRank] = { screen: read(), bytes: [...data] };
+            parsed?.();
+        });
+    };
 }
 
 async function checkExactShow() {
@@ -51,7 +57,8 @@ async function checkExactShow() {
             const reading = readings[ranks[at]];
             if (!expect(reading !== undefined, `the screen is read right after the ${percent} % frame`)) return;
             const visible = expected.frames[percent].slice(framePrefix.length);
-            expect(reading.handOversSeen === ranks[at] + 1, `the ${percent} % frame is read before the next hand-over`);
+            expect(bytesToText(reading.bytes) === bytesToText(expected.writes[ranks[at]].bytes),
+                `the screen is read once the ${percent} % frame's own write is parsed, before the next one`);
             expectLine(reading.screen.lines[4], visible, true, 2, `after the ${percent} % frame, line 5`);
             expect(reading.screen.cursorRow === 4 && reading.screen.cursorColumn === 57,
                 `after the ${percent} % frame, the cursor is behind the percent sign (${reading.screen.cursorColumn})`);
@@ -77,7 +84,8 @@ async function checkExactShow() {
 }
 
 // In the program's worker, before its script: counts the timers set from the
-// first hand-over on, and reports them just before main's exit status.
+// moment main is called (the opening silence, the longest pause, included), and
+// reports them just before main's exit status.
 function countTimersInWorker() {
     let counting = false;
     let calls = 0;
@@ -90,7 +98,7 @@ function countTimersInWorker() {
     }
     const post = self.postMessage.bind(self);
     self.postMessage = (data, transfer) => {
-        if (data?.handOver) counting = true;
+        if (data?.startedAt !== undefined) counting = true;
         if (data?.exitStatus !== undefined) post({ workerReport: { timersSet: calls } });
         return post(data, transfer);
     };
@@ -105,7 +113,7 @@ async function checkInRealTime(engineName, fromDisk) {
         if (countsTimers) {
             const reports = await engine.evaluate(() => window.workerReports ?? []);
             expect(reports.length === 1 && reports[0].timersSet === 0, 'no timer wakes the program: its worker sets '
-                + `none from its first hand-over to its end (${JSON.stringify(reports)})`);
+                + `none from main's call to its end, its silence included (${JSON.stringify(reports)})`);
         }
         await engine.shoot(`${fromDisk ? 'from-disk' : 'real-time'}-${engineName}`);
     });

@@ -73,7 +73,7 @@ async function puppeteerEngine(browser, origins, chromium, viewport = { width: 9
         reveal: () => page.bringToFront(),
         goto: (url) => page.goto(url, { waitUntil: 'load' }),
         evaluate: (fn, arg) => page.evaluate(fn, arg),
-        waitUntil: (fn, milliseconds) => page.waitForFunction(fn, { timeout: milliseconds, polling: 500 }),
+        waitUntil: (fn, milliseconds, ...args) => page.waitForFunction(fn, { timeout: milliseconds, polling: 500 }, ...args),
         screenshot: (path) => page.screenshot({ path }),
         close: () => browser.close(),
     };

@@ -137,7 +137,7 @@ export function frameView(engine, frame) {
         url: frame.url(),
         frame,
         evaluate: (fn, arg) => frame.evaluate(fn, arg),
-        waitUntil: (fn, milliseconds) => frame.waitForFunction(fn, { timeout: milliseconds, polling: 500 }),
+        waitUntil: (fn, milliseconds, ...args) => frame.waitForFunction(fn, { timeout: milliseconds, polling: 500 }, ...args),
     };
 }
 
@@ -149,10 +149,33 @@ export async function waitForFrame(engine, path, milliseconds = 20000) {
 
 export const waitForStart = (engine) => engine.waitUntil(() => window.show?.startedAt > 0, 20000);
 
-// Resolves once the show is over, or says that it did not end in time.
+// Resolves once the show is over; fails the check, saying so, if it does not end in time.
 export function waitForEnd(engine, expected) {
-    return engine.waitUntil(() => window.show?.ended === true, expected.totalMillis + 60000)
-        .catch((error) => console.log(`the show did not end in time: ${error.message}`));
+    const within = expected.totalMillis + 60000;
+    return engine.waitUntil(() => window.show?.ended === true, within)
+        .catch((error) => expect(false, `the show ends within ${within / 1000} s of its start (${error.message})`));
+}
+
+// In the page or frame: resolves once it is `width`×`height` and has drawn two
+// frames since, by which time its resize handlers and observers have run.
+export function waitForSizeInPage({ width, height }) {
+    return new Promise((resolve) => {
+        const look = () => (innerWidth === width && innerHeight === height
+            ? requestAnimationFrame(() => requestAnimationFrame(resolve)) : requestAnimationFrame(look));
+        look();
+    });
+}
+
+// In a page or frame, before its scripts or after them: notes each message that
+// reaches its window in window.messagesReceived, { data, fromParent }, once the
+// page's own listeners have handled it (a task later).
+export function recordMessagesInPage() {
+    if (window.messagesReceived) return;
+    window.messagesReceived = [];
+    addEventListener('message', ({ data, source }) => {
+        const entry = { data: typeof data === 'string' ? data.slice(0, 40) : typeof data, fromParent: source === parent };
+        setTimeout(() => window.messagesReceived.push(entry));
+    });
 }
 
 // In the page: resolves once `count` hand-overs have reached it.
