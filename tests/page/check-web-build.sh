@@ -21,7 +21,13 @@ for page in index.html embed.html; do
     expect "$page is in French, with a title and a description" \
         "grep -q '<html lang=\"fr\">' '$page_dir/$page' && grep -q '<title>.' '$page_dir/$page' &&
          grep -q '<meta name=\"description\" content=\"[^\"]\{50,\}\">' '$page_dir/$page'"
-    expect "$page's scripts wait for it to be drawn" "[ \$(grep -c '<script src=\"[a-z.]*\" defer></script>' '$page_dir/$page') -eq 3 ]"
+    named=$(sed -n 's/.*<script src="\([^"]*\)".*/\1/p; s/.*<link rel="stylesheet" href="\([^"]*\)".*/\1/p' "$page_dir/$page")
+    expect "$page names its scripts and stylesheets ($(echo $named))" "[ \$(echo '$named' | grep -c '[.]js\$') -ge 1 ] &&
+        [ \$(echo '$named' | grep -c '[.]css\$') -ge 1 ]"
+    for file in $named; do
+        expect "$page's $file is in the folder" "[ -f '$page_dir/$file' ]"
+    done
+    expect "$page's scripts wait for it to be drawn (defer)" "! grep '<script' '$page_dir/$page' | grep -v -q ' defer>'"
 done
 expect "the two pages have titles of their own" \
     "[ \"\$(grep '<title>' '$page_dir/index.html')\" != \"\$(grep '<title>' '$page_dir/embed.html')\" ]"
