@@ -4,7 +4,8 @@
 # <script src>, so nothing is fetched: it plays from a folder on disk too.
 # Not Emscripten's -sSINGLE_FILE: its glue fetch()es the data: URI, and measured it
 # is 1.4 KB larger and calls main 11 to 15 ms later, in Chromium and Firefox alike.
-#   cmake -DGLUE=entrevers.js -DWASM=entrevers.wasm -DWORKER=worker.js -DOUTPUT=page.js -P embed-program.cmake
+#   cmake -DGLUE=program/entrevers.js -DWASM=program/entrevers.wasm -DWORKER=web/worker.js
+#         -DOUTPUT=page/entrevers.js -P embed-program.cmake
 file(READ ${GLUE} glue)
 file(READ ${WORKER} worker)
 file(READ ${WASM} wasm HEX)
