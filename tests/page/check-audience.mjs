@@ -24,7 +24,8 @@ import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { axePath, checkArguments, expectNoAxeViolation, expectTheWholeShow, lateness, modulePath, pause,
     recordMessagesInPage, waitForFrame, waitForSizeInPage, waitForStart, withPage } from '../support/page-driver.mjs';
-import { expect, expectedLinesAfter, expectFinalScreen, finish, readFitInPage, readScreenInPage } from '../support/show-checks.mjs';
+import { expect, expectedLinesAfter, expectFinalScreen, expectFitsItsFrame, finish, readFitInPage, readScreenInPage }
+    from '../support/show-checks.mjs';
 
 const engines = ['chromium', 'firefox'];
 const context = checkArguments('check-audience.mjs background:ENGINE|down-a-post:ENGINE|slides:ENGINE|host:ENGINE'
@@ -354,32 +355,20 @@ async function checkHostMessages(engineName) {
     });
 }
 
-// The frames, each of its own size on one page, whether its host lets it go full
-// screen, and the font size that fitting the terminal to it gives at the end,
-// less a little for rounding (measured: 4.68, 8.97, 9.65, 16.39 and 19.71 px;
-// 12.67 px resized to 450×700). The host chose the size: no cap of 15 px.
+// The frames, each of its own size on one page, and whether its host lets it go full screen.
 const frameSizes = {
-    smallest: { width: 320, height: 180, fullScreen: false, font: 4.5 },
-    phone: { width: 360, height: 300, fullScreen: true, font: 8.7 },
-    'small 16:9': { width: 480, height: 270, fullScreen: false, font: 9.4 },
-    'blog column': { width: 700, height: 450, fullScreen: true, font: 16 },
-    slide: { width: 960, height: 540, fullScreen: true, font: 19.3 },
+    smallest: { width: 320, height: 180, fullScreen: false },
+    phone: { width: 360, height: 300, fullScreen: true },
+    'small 16:9': { width: 480, height: 270, fullScreen: false },
+    'blog column': { width: 700, height: 450, fullScreen: true },
+    slide: { width: 960, height: 540, fullScreen: true },
 };
-const resized = { width: 450, height: 700, font: 12.3 };
+const resized = { width: 450, height: 700 };
 
-function expectFitsItsFrame(fit, size, font, where) {
-    const inside = (box) => box.left >= 0 && box.top >= 0 && box.right <= fit.width && box.bottom <= fit.height;
-    const round = (box) => [box.left, box.top, box.right, box.bottom].map((value) => value.toFixed(1)).join(', ');
+// In a frame of `size`: it has that size, and the embed fits it.
+function expectFitsAFrameOf(fit, size, where) {
     expect(fit.width === size.width && fit.height === size.height, `${where}, the frame is ${fit.width}×${fit.height}`);
-    expect(fit.scrollWidth <= fit.width && fit.scrollHeight <= fit.height,
-        `${where}, nothing scrolls: no scroll bar (content ${fit.scrollWidth}×${fit.scrollHeight})`);
-    expect(inside(fit.terminal) && inside(fit.screen) && inside(fit.controls), `${where}, the whole terminal and its `
-        + `controls are inside the frame (terminal ${round(fit.terminal)}; controls ${round(fit.controls)})`);
-    expect(fit.columns >= 58 && fit.columns <= 80 && fit.rows >= 21 && fit.rows <= 24,
-        `${where}, the terminal has 58 to 80 columns and 21 to 24 rows (${fit.columns}×${fit.rows})`);
-    expect(fit.fontSize >= font, `${where}, the text is ${fit.fontSize.toFixed(2)} px, at least ${font} px`);
-    console.log(`${where}: ${fit.columns}×${fit.rows} cells, text ${fit.fontSize.toFixed(2)} px, terminal at `
-        + `${round(fit.terminal)}`);
+    expectFitsItsFrame(fit, where);
 }
 
 async function checkFrames() {
@@ -400,7 +389,7 @@ async function checkFrames() {
             const size = frameSizes[name];
             const where = `in a ${size.width}×${size.height} frame (${name})`;
             const fit = await views[index].evaluate(readFitInPage);
-            expectFitsItsFrame(fit, size, size.font, where);
+            expectFitsAFrameOf(fit, size, where);
             expect(fit.fullScreenOffered === size.fullScreen, `${where}, full screen is offered only where the host `
                 + `allows it (${size.fullScreen ? 'allowed' : 'not allowed'}; ${fit.fullScreenOffered ? 'offered' : 'not offered'})`);
             expectFinalScreen(expected, await views[index].evaluate(readScreenInPage));
@@ -415,7 +404,7 @@ async function checkFrames() {
             frame.height = height;
         }, resized);
         await views[3].evaluate(waitForSizeInPage, resized);
-        expectFitsItsFrame(await views[3].evaluate(readFitInPage), resized, resized.font, 'resized to 450×700');
+        expectFitsAFrameOf(await views[3].evaluate(readFitInPage), resized, 'resized to 450×700');
         expectFinalScreen(expected, await views[3].evaluate(readScreenInPage));
     });
 }

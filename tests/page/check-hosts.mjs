@@ -18,7 +18,7 @@ import { launchChromium, launchFirefox } from '../support/browser.mjs';
 import { recordPageErrors, refuseOtherOrigins } from '../support/engines.mjs';
 import { checkArguments, expectNoErrorInPage, expectNothingForeign, expectTheWholeShow, lateness, modulePath, pause,
     waitForFrame, waitForStart } from '../support/page-driver.mjs';
-import { expect, finish, readFitInPage } from '../support/show-checks.mjs';
+import { expect, expectFitsItsFrame, finish, readFitInPage } from '../support/show-checks.mjs';
 import { recordErrorsInPage, serveFolder } from '../support/serve.mjs';
 
 const sites = ['same-site', 'other-site'];
@@ -162,11 +162,7 @@ async function playPost(browser, post, origins, engineName) {
         + 'was scrolled to');
     expect(delay >= -1 && delay <= lateness, `${post.where}: the show starts once it is seen, `
         + `${delay.toFixed(0)} ms after (at most ${lateness} ms)`);
-    const inside = [fit.terminal, fit.screen, fit.controls].every((box) => box.left >= 0 && box.top >= 0
-        && box.right <= fit.width && box.bottom <= fit.height);
-    expect(inside && fit.scrollWidth <= fit.width && fit.scrollHeight <= fit.height, `${post.where}: the whole `
-        + `terminal and its controls are inside the ${fit.width}×${fit.height} frame, with no scroll bar `
-        + `(content ${fit.scrollWidth}×${fit.scrollHeight})`);
+    expectFitsItsFrame(fit, post.where);
     await expectNothingForeign(host, origins);
     await expectNoErrorInPage(host);
     await page.screenshot({ path: join(context.artefacts, `hosts-${context.name}-${engineName}-${post.file}.png`) });

@@ -15,23 +15,23 @@ import { hueName } from '../support/browser.mjs';
 import { axePath, checkArguments, expectNoAxeViolation, waitForEnd, waitForHandOversInPage, waitForSizeInPage,
     waitForStart, withPage }
     from '../support/page-driver.mjs';
-import { bytesToText, colourHues, expect, expectFinalScreen, finish, framePrefix, readScreenInPage }
-    from '../support/show-checks.mjs';
+import { bytesToText, colourHues, expect, expectFinalScreen, expectTextAsLargeAsTheRoomAllows, finish, framePrefix,
+    readScreenInPage } from '../support/show-checks.mjs';
 
-// The screens the page is checked on, each with the font size that fitting the
-// terminal to it gives, and once turned, less a little for rounding (font sizes
-// in px; measured turned: 11.96, 14.00, 14.75, 9.64, 10.49 and 15).
+// The screens the page is checked on.
 const viewports = {
-    'small-phone': { width: 320, height: 568, deviceScaleFactor: 2, isMobile: true, hasTouch: true, font: 8.2, turnedFont: 11.6 },
-    phone: { width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true, font: 9.3, turnedFont: 13.7 },
-    'tall-phone': { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true, font: 10.2, turnedFont: 14.4 },
-    landscape: { width: 740, height: 360, deviceScaleFactor: 2, isMobile: true, hasTouch: true, font: 13.1, turnedFont: 9.3 },
-    'wide-landscape': { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, font: 14.2, turnedFont: 10.2 },
-    desktop: { width: 1366, height: 768, font: 15, turnedFont: 15 },
+    'small-phone': { width: 320, height: 568, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+    phone: { width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+    'tall-phone': { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+    landscape: { width: 740, height: 360, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+    'wide-landscape': { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+    desktop: { width: 1366, height: 768 },
 };
+// On a page, the text is never larger than a desktop terminal's.
+const largestTextOnAPage = 15;
 // In full screen, on a 1920×1080 screen. Headless Firefox refuses full screen to
 // pages, whose documents never have the focus there, so only Chromium is asked.
-const fullScreens = { chromium: { width: 1920, height: 1080, font: 40 } };
+const fullScreens = { chromium: { width: 1920, height: 1080 } };
 
 const context = checkArguments(`check-layout.mjs screen:${Object.keys(viewports).join('|screen:')}|full-screen:chromium`,
     (name, argument) => (name === 'screen' && argument in viewports)
@@ -74,7 +74,19 @@ function readLayout() {
     window.scrollTo(200, window.scrollY);
     const scrolledSideways = window.scrollX;
     window.scrollTo(0, window.scrollY);
+    // The room for the cells: the terminal's part of the page's width, and the screen's height, less its padding.
+    const terminal = document.getElementById('terminal');
+    const padding = getComputedStyle(terminal);
+    const parentPadding = getComputedStyle(terminal.parentElement);
+    const { fontSize } = show.terminal.options;
     return {
+        cell: { width: screenBox.width / show.terminal.cols / fontSize,
+            height: screenBox.height / show.terminal.rows / fontSize },
+        room: {
+            width: terminal.parentElement.clientWidth - parseFloat(parentPadding.paddingLeft)
+                - parseFloat(parentPadding.paddingRight) - parseFloat(padding.paddingLeft) - parseFloat(padding.paddingRight),
+            height: window.innerHeight - parseFloat(padding.paddingTop) - parseFloat(padding.paddingBottom),
+        },
         innerWidth: window.innerWidth,
         innerHeight: window.innerHeight,
         scrollWidth: document.documentElement.scrollWidth,
@@ -111,8 +123,8 @@ function readRowStyles() {
 }
 
 // Scrolled into view, the whole terminal inside the screen, the page as wide as
-// the screen, the bar's 98% in view, and text at least `font` px large.
-async function expectFits(engine, viewport, font) {
+// the screen, the bar's 98% in view, and text as large as the room allows, up to a desktop's.
+async function expectFits(engine, viewport) {
     const where = `at ${viewport.width}×${viewport.height}`;
     const layout = await engine.evaluate(readLayout);
     expect(layout.innerWidth === viewport.width && layout.scrollWidth <= viewport.width,
@@ -130,7 +142,7 @@ async function expectFits(engine, viewport, font) {
         `${where}, the bar's 98% is on screen (${percent ? `${percent.left.toFixed(1)} to ${percent.right.toFixed(1)} px` : 'not found'})`);
     expect(layout.rowCount >= 21 && layout.rowCount <= 24 && layout.columns >= 58 && layout.columns <= 80,
         `${where}, the terminal has 58 to 80 columns and 21 to 24 rows (${layout.columns}×${layout.rowCount})`);
-    expect(layout.fontSize >= font, `${where}, the text is ${layout.fontSize.toFixed(2)} px, at least ${font} px`);
+    expectTextAsLargeAsTheRoomAllows(layout.fontSize, layout.room, layout.cell, largestTextOnAPage, where);
     return layout;
 }
 
@@ -203,7 +215,7 @@ async function checkScreen(name) {
         await waitForEnd(engine, expected);
         await expectNoAxeViolation(engine, 'at the final screen');
         expectFinalScreen(expected, await engine.evaluate(readScreenInPage));
-        const layout = await expectFits(engine, viewport, viewport.font);
+        const layout = await expectFits(engine, viewport);
         console.log(`${where}: ${layout.columns}×${layout.rowCount} cells, text ${layout.fontSize.toFixed(2)} px, `
             + `rows ${layout.rowHeight.toFixed(1)} px high`);
 
@@ -227,7 +239,7 @@ async function checkScreen(name) {
         const turned = { ...viewport, width: viewport.height, height: viewport.width };
         await engine.page.setViewport(turned);
         await engine.evaluate(waitForSizeInPage, turned);
-        const turnedLayout = await expectFits(engine, turned, viewport.turnedFont);
+        const turnedLayout = await expectFits(engine, turned);
         console.log(`turned, at ${turned.width}×${turned.height}: ${turnedLayout.columns}×${turnedLayout.rowCount} cells, `
             + `text ${turnedLayout.fontSize.toFixed(2)} px`);
         expectFinalScreen(expected, await engine.evaluate(readScreenInPage));

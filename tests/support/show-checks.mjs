@@ -93,14 +93,26 @@ export function readScreenInPage() {
     return { lines, rows: show.terminal.rows, cursorRow: buffer.cursorY, cursorColumn: buffer.cursorX };
 }
 
-// In the page or frame: its size and what scrolls in it, where the terminal and
-// its controls are, the terminal's cells and text, and whether full screen is offered.
+// In a frame that the embed fills: its size and what scrolls in it, where the
+// terminal and its controls are, the terminal's cells and text, a cell's size for
+// each pixel of text, the room for the cells (the frame less the line of
+// controls and the terminal's padding), and whether full screen is offered.
 export function readFitInPage() {
     const box = (element) => {
         const { left, top, right, bottom } = element.getBoundingClientRect();
         return { left, top, right, bottom };
     };
+    const terminal = document.getElementById('terminal');
+    const padding = getComputedStyle(terminal);
+    const screen = document.querySelector('#terminal .xterm-screen').getBoundingClientRect();
+    const { fontSize } = show.terminal.options;
     return {
+        cell: { width: screen.width / show.terminal.cols / fontSize, height: screen.height / show.terminal.rows / fontSize },
+        room: {
+            width: window.innerWidth - parseFloat(padding.paddingLeft) - parseFloat(padding.paddingRight),
+            height: window.innerHeight - document.getElementById('controls').getBoundingClientRect().height
+                - parseFloat(padding.paddingTop) - parseFloat(padding.paddingBottom),
+        },
         width: window.innerWidth,
         height: window.innerHeight,
         scrollWidth: document.documentElement.scrollWidth,
@@ -113,6 +125,43 @@ export function readFitInPage() {
         fontSize: show.terminal.options.fontSize,
         fullScreenOffered: !document.getElementById('full-screen').hidden,
     };
+}
+
+// The largest text, in pixels, at which the fewest cells the show needs (its
+// bar's 57 columns and the cursor behind it, its 20 lines and the cursor's row)
+// fit a room of `room.width` × `room.height` pixels, where a cell is `cell.width`
+// × `cell.height` pixels for each pixel of text, and never more than `cap`.
+export function largestTextThatFits(room, cell, cap = Infinity) {
+    return Math.min(cap, room.width / (58 * cell.width), room.height / (21 * cell.height));
+}
+// How much of that the text keeps once its cells are rounded to whole device
+// pixels and the fit has stepped down a quarter pixel at a time till they fit:
+// the least measured was 0.90, at 4.68 px in a 320×180 frame.
+const roundingShare = 0.88;
+
+// The terminal's text at least as large as its room allows, rounding aside.
+export function expectTextAsLargeAsTheRoomAllows(fontSize, room, cell, cap, where) {
+    const allowed = largestTextThatFits(room, cell, cap);
+    expect(fontSize >= roundingShare * allowed, `${where}, the text is ${fontSize.toFixed(2)} px, as large as its room `
+        + `of ${room.width.toFixed(0)}×${room.height.toFixed(0)} px allows (${allowed.toFixed(2)} px, less rounding)`);
+}
+
+// In a frame that the embed fills (read by readFitInPage): nothing scrolls, the
+// whole terminal and its controls are inside, with 58 to 80 columns and 21 to 24
+// rows, and text as large as the frame allows, since its host chose its size.
+export function expectFitsItsFrame(fit, where) {
+    const inside = (box) => box.left >= 0 && box.top >= 0 && box.right <= fit.width && box.bottom <= fit.height;
+    const round = (box) => [box.left, box.top, box.right, box.bottom].map((value) => value.toFixed(1)).join(', ');
+    expect(fit.scrollWidth <= fit.width && fit.scrollHeight <= fit.height,
+        `${where}, nothing scrolls: no scroll bar (content ${fit.scrollWidth}×${fit.scrollHeight})`);
+    expect(inside(fit.terminal) && inside(fit.screen) && inside(fit.controls), `${where}, the whole terminal and its `
+        + `controls are inside the ${fit.width}×${fit.height} frame (terminal ${round(fit.terminal)}; controls `
+        + `${round(fit.controls)})`);
+    expect(fit.columns >= 58 && fit.columns <= 80 && fit.rows >= 21 && fit.rows <= 24,
+        `${where}, the terminal has 58 to 80 columns and 21 to 24 rows (${fit.columns}×${fit.rows})`);
+    expectTextAsLargeAsTheRoomAllows(fit.fontSize, fit.room, fit.cell, Infinity, where);
+    console.log(`${where}: ${fit.columns}×${fit.rows} cells, text ${fit.fontSize.toFixed(2)} px, terminal at `
+        + `${round(fit.terminal)}`);
 }
 
 // The gaps between hand-overs, each less the pause between their writes, in
