@@ -23,7 +23,7 @@ import { mkdirSync, symlinkSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { axePath, checkArguments, expectNoAxeViolation, expectTheWholeShow, lateness, modulePath, pause,
-    recordMessagesInPage, waitForFrame, waitForSizeInPage, waitForStart, withPage } from '../support/page-driver.mjs';
+    recordMessagesInPage, recordVisibilityInPage, waitForFrame, waitForSizeInPage, waitForStart, withPage } from '../support/page-driver.mjs';
 import { expect, expectedLinesAfter, expectFinalScreen, expectFitsItsFrame, finish, readFitInPage, readScreenInPage }
     from '../support/show-checks.mjs';
 
@@ -115,21 +115,9 @@ async function expectTheShowFromSight(view, seenAt, where) {
         `${where}, the first letter comes 10 s after the show is seen (${(firstLetter / 1000).toFixed(2)} s)`);
 }
 
-// In the page, before its scripts: notes each change of its visibility, with the
-// moment on the shared clock and how much of the show had come by then.
-function recordVisibility() {
-    window.visibility = [{ at: performance.timeOrigin + performance.now(), state: document.visibilityState, handOvers: 0 }];
-    document.addEventListener('visibilitychange', () => window.visibility.push({
-        at: performance.timeOrigin + performance.now(),
-        state: document.visibilityState,
-        handOvers: window.show?.handOvers.length ?? 0,
-        started: (window.show?.startedAt ?? 0) > 0,
-    }));
-}
-
 async function checkBackgroundTab(engineName) {
     await withPage(context, { engine: engineName, throttled: true, background: true }, async (engine) => {
-        await engine.page.evaluateOnNewDocument(recordVisibility);
+        await engine.page.evaluateOnNewDocument(recordVisibilityInPage);
         await engine.open();
         // Nothing asks the page anything while it is behind: that could wake it.
         await pause(seenAfter);

@@ -9,7 +9,8 @@
 // The page records when it was hidden and shown, and that its own timers were
 // throttled meanwhile (both engines wake a hidden page's about once a second),
 // so that the check shows its tab was hidden as a visitor's is.
-import { checkArguments, expectTheWholeShow, lateness, pause, waitForStart, withPage } from '../support/page-driver.mjs';
+import { checkArguments, expectTheWholeShow, lateness, pause, recordVisibilityInPage, waitForStart, withPage }
+    from '../support/page-driver.mjs';
 import { expect, expectedLinesAfter, finish } from '../support/show-checks.mjs';
 
 const context = checkArguments('check-hidden-tab.mjs away:ENGINE|away-to-end:ENGINE',
@@ -18,16 +19,6 @@ const { expected } = context;
 
 // Unhidden, this timer ticks ten times as often as a hidden page's are woken.
 const tickEvery = 100;
-
-// In the page: notes every change of its visibility, and every tick of a timer
-// of its own, each with its moment since main was called.
-function recordVisibilityAndTicks(every) {
-    const now = () => performance.now() - show.startedAt;
-    window.visibility = [];
-    window.ticks = [];
-    document.addEventListener('visibilitychange', () => window.visibility.push({ at: now(), state: document.visibilityState }));
-    setInterval(() => window.ticks.push(now()), every);
-}
 
 // In the page: resolves at `moment` ms after main was called.
 function waitUntilMoment(moment) {
@@ -68,7 +59,7 @@ async function checkAway(engineName, backAt) {
     await withPage(context, { engine: engineName, throttled: true }, async (engine) => {
         await engine.open();
         await waitForStart(engine);
-        await engine.evaluate(recordVisibilityAndTicks, tickEvery);
+        await engine.evaluate(recordVisibilityInPage, tickEvery);
         await engine.evaluate(waitUntilMoment, 2000);
         await engine.hide();
         const hiddenAt = performance.now();
@@ -81,10 +72,10 @@ async function checkAway(engineName, backAt) {
             + `after ${back.handOvers} hand-overs`);
 
         // The tab was hidden from 2 s until it came back, and nothing showed it meanwhile.
-        const [hidden, shown] = back.visibility;
-        expect(back.visibility.length === 2 && hidden.state === 'hidden' && hidden.at >= 2000 && hidden.at < 5000
-            && shown.state === 'visible' && shown.at >= backAt - lateness,
-            `the page was hidden from 2 s until it came back (${JSON.stringify(back.visibility)})`);
+        const [recordedAt, hidden, shown] = back.visibility.map((change) => ({ ...change, at: change.sinceStart }));
+        expect(back.visibility.length === 3 && recordedAt.state === 'visible' && hidden.state === 'hidden'
+            && hidden.at >= 2000 && hidden.at < 5000 && shown.state === 'visible' && shown.at >= backAt - lateness,
+            `the page was in view, then hidden from 2 s until it came back (${JSON.stringify(back.visibility)})`);
         if (hidden && shown) {
             const ticks = back.ticks.filter((at) => at > hidden.at + 1000 && at < shown.at).length;
             const unthrottled = (shown.at - hidden.at - 1000) / tickEvery;

@@ -15,7 +15,7 @@ import { hueName } from '../support/browser.mjs';
 import { axePath, checkArguments, expectNoAxeViolation, waitForEnd, waitForHandOversInPage, waitForSizeInPage,
     waitForStart, withPage }
     from '../support/page-driver.mjs';
-import { bytesToText, colourHues, expect, expectFinalScreen, expectTextAsLargeAsTheRoomAllows, finish, framePrefix,
+import { barFrameWrites, colourHues, expect, expectFinalScreen, expectTextAsLargeAsTheRoomAllows, finish,
     readScreenInPage } from '../support/show-checks.mjs';
 
 // The screens the page is checked on.
@@ -209,7 +209,7 @@ async function checkScreen(name) {
         const status = await engine.evaluate(readStatusAfterTheFirstLetter);
         expect(status === '', `${where}, once the first letter has come the status line is empty (${JSON.stringify(status)})`);
 
-        const frames = expected.writes.filter((write) => bytesToText(write.bytes).includes(`${framePrefix}[`));
+        const frames = barFrameWrites(expected);
         await engine.evaluate(waitForHandOversInPage, expected.writes.indexOf(frames[50]) + 1);
         await expectNoAxeViolation(engine, 'while the bar climbs');
         await waitForEnd(engine, expected);

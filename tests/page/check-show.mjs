@@ -12,7 +12,7 @@
 // Every check also finds nothing fetched from another origin and no error in the page.
 import { engineNames } from '../support/engines.mjs';
 import { checkArguments, expectTheWholeShow, prefixWorkersInPage, waitForStart, withPage } from '../support/page-driver.mjs';
-import { bytesToText, expect, expectLine, finish, framePrefix, readScreenInPage } from '../support/show-checks.mjs';
+import { barFrameWrites, bytesToText, expect, expectLine, finish, framePrefix, readScreenInPage } from '../support/show-checks.mjs';
 
 const context = checkArguments('check-show.mjs exact|real:ENGINE|disk:ENGINE',
     (name, argument) => name === 'exact' && argument === undefined
@@ -45,7 +45,7 @@ async function checkExactShow() {
     await withPage(context, {}, async (engine) => {
         await engine.open();
         await waitForStart(engine);
-        const frameWrites = expected.writes.filter((write) => bytesToText(write.bytes).includes(`${framePrefix}[`));
+        const frameWrites = barFrameWrites(expected);
         expect(frameWrites.length === 99, `the expected show draws the bar 99 times, 0 % to 98 % (${frameWrites.length})`);
         const percents = [0, 1, 2, 57, 98];
         const ranks = percents.map((percent) => expected.writes.indexOf(frameWrites[percent]));

@@ -15,65 +15,84 @@ const { expected } = context;
 
 const statusIn = (engine) => engine.evaluate(() => document.getElementById('status').textContent);
 
-async function checkFallbacks() {
-    // A browser that lets no element go full screen, as the iPhone's Safari: no button.
-    await withPage(context, {}, async (engine) => {
-        await engine.page.evaluateOnNewDocument(() => {
+// Browsers that each lack one thing: how the page is made to lack it, before its
+// scripts, whether the check reads the page's errors itself, and what the page must do.
+const lacks = [
+    {
+        // As the iPhone's Safari: no element may go full screen.
+        prepare: (page) => page.evaluateOnNewDocument(() => {
             Object.defineProperty(Document.prototype, 'fullscreenEnabled', { get: () => false });
             delete Element.prototype.requestFullscreen;
-        });
-        await engine.open();
-        await waitForStart(engine);
-        const hidden = await engine.evaluate(() => document.getElementById('full-screen').hidden);
-        expect(hidden, 'where no element may go full screen, the page offers no full-screen button');
-    });
-    // A browser too old to tell what is in view: the show starts with its tab in front.
-    await withPage(context, {}, async (engine) => {
-        await engine.page.evaluateOnNewDocument(() => {
+        }),
+        judge: async (engine) => {
+            await waitForStart(engine);
+            const hidden = await engine.evaluate(() => document.getElementById('full-screen').hidden);
+            expect(hidden, 'where no element may go full screen, the page offers no full-screen button');
+        },
+    },
+    {
+        // Too old to tell what is in view: the show starts with its tab in front.
+        prepare: (page) => page.evaluateOnNewDocument(() => {
             delete globalThis.IntersectionObserver;
-        });
-        await engine.open();
-        await waitForStart(engine).catch(() => {});
-        const started = await engine.evaluate(() => show.startedAt > 0);
-        expect(started, 'without IntersectionObserver, the show starts all the same, its tab in front');
-    });
-    await withPage(context, {}, async (engine) => {
-        await engine.page.evaluateOnNewDocument(() => {
+        }),
+        judge: async (engine) => {
+            await waitForStart(engine).catch(() => {});
+            const started = await engine.evaluate(() => show.startedAt > 0);
+            expect(started, 'without IntersectionObserver, the show starts all the same, its tab in front');
+        },
+    },
+    {
+        prepare: (page) => page.evaluateOnNewDocument(() => {
             delete globalThis.WebAssembly;
-        });
-        await engine.open();
-        const status = await statusIn(engine);
-        expect(status.includes('WebAssembly'), `without WebAssembly, a plain message: ${JSON.stringify(status)}`);
-    });
-    // A browser whose workers may not block (Atomics.wait throws there, as on a main thread).
-    await withPage(context, { errorsExpected: true }, async (engine) => {
-        await engine.page.evaluateOnNewDocument(prefixWorkersInPage, (() => {
+        }),
+        judge: async (engine) => {
+            const status = await statusIn(engine);
+            expect(status.includes('WebAssembly'), `without WebAssembly, a plain message: ${JSON.stringify(status)}`);
+        },
+    },
+    {
+        // Workers that may not block: Atomics.wait throws there, as on a main thread.
+        errorsExpected: true,
+        prepare: (page) => page.evaluateOnNewDocument(prefixWorkersInPage, (() => {
             Atomics.wait = () => {
                 throw new TypeError('Atomics.wait cannot be called in this context');
             };
-        }).toString());
-        await engine.open();
-        await engine.waitUntil(() => !document.getElementById('replay').hidden, 20000);
-        const status = await statusIn(engine);
-        const played = await engine.evaluate(() => ({ startedAt: show.startedAt, handOvers: show.handOvers.length }));
-        expect(/attendre/.test(status) && !/Atomics|Error/.test(status),
-            `where the program's worker may not block, a plain message: ${JSON.stringify(status)}`);
-        expect(played.startedAt === 0 && played.handOvers === 0,
-            `and nothing of the show runs (${played.handOvers} hand-overs)`);
-        expect(engine.errors.some((error) => error.includes('Atomics.wait')), 'the details are in the browser\'s console');
-    });
-    // Without JavaScript no recorder of the page's errors can run either: none is asked for.
-    await withPage(context, { errorsExpected: true }, async (engine) => {
-        await engine.page.setJavaScriptEnabled(false);
-        await engine.open();
-        const text = await engine.page.$eval('main', (element) => element.innerText);
-        expect(text.includes('activez JavaScript'), 'without JavaScript, a plain message');
-        // What shows before any script has run: the page's text and the terminal's empty frame.
-        const frame = await engine.page.$eval('#terminal', (element) => element.getBoundingClientRect().toJSON());
-        expect(text.includes('multivers') && frame.width >= 700 && frame.height >= 400,
-            `before its scripts, the page shows its text and the terminal's frame (${frame.width}×${frame.height} px)`);
-        expect(engine.errors.length === 0, `no error in the page (${engine.errors.join('; ') || 'none'})`);
-    });
+        }).toString()),
+        judge: async (engine) => {
+            await engine.waitUntil(() => !document.getElementById('replay').hidden, 20000);
+            const status = await statusIn(engine);
+            const played = await engine.evaluate(() => ({ startedAt: show.startedAt, handOvers: show.handOvers.length }));
+            expect(/attendre/.test(status) && !/Atomics|Error/.test(status),
+                `where the program's worker may not block, a plain message: ${JSON.stringify(status)}`);
+            expect(played.startedAt === 0 && played.handOvers === 0,
+                `and nothing of the show runs (${played.handOvers} hand-overs)`);
+            expect(engine.errors.some((error) => error.includes('Atomics.wait')), 'the details are in the browser\'s console');
+        },
+    },
+    {
+        // Without JavaScript no recorder of the page's errors can run either: none is asked for.
+        errorsExpected: true,
+        prepare: (page) => page.setJavaScriptEnabled(false),
+        judge: async (engine) => {
+            const text = await engine.page.$eval('main', (element) => element.innerText);
+            expect(text.includes('activez JavaScript'), 'without JavaScript, a plain message');
+            // What shows before any script has run: the page's text and the terminal's empty frame.
+            const frame = await engine.page.$eval('#terminal', (element) => element.getBoundingClientRect().toJSON());
+            expect(text.includes('multivers') && frame.width >= 700 && frame.height >= 400,
+                `before its scripts, the page shows its text and the terminal's frame (${frame.width}×${frame.height} px)`);
+            expect(engine.errors.length === 0, `no error in the page (${engine.errors.join('; ') || 'none'})`);
+        },
+    },
+];
+
+async function checkFallbacks() {
+    for (const { prepare, judge, errorsExpected = false } of lacks) {
+        await withPage(context, { errorsExpected }, async (engine) => {
+            await prepare(engine.page);
+            await engine.open();
+            await judge(engine);
+        });
+    }
 }
 
 // The program's files withheld one at a time, as a host that misses one leaves them.

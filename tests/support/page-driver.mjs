@@ -166,6 +166,28 @@ export function waitForSizeInPage({ width, height }) {
     });
 }
 
+// In the page, before its scripts or after them: notes in window.visibility its
+// visibility now and at each change, each with its moment on the clock that every
+// document shares (`at`), since main was called (`sinceStart`, or null before),
+// and how much of the show had come by then; and, every `tickEvery` ms if given,
+// a tick of a timer of its own in window.ticks (moments since main was called),
+// to show how the browser throttled it.
+export function recordVisibilityInPage(tickEvery) {
+    const note = () => ({
+        at: performance.timeOrigin + performance.now(),
+        sinceStart: window.show?.startedAt > 0 ? performance.now() - window.show.startedAt : null,
+        state: document.visibilityState,
+        handOvers: window.show?.handOvers.length ?? 0,
+        started: (window.show?.startedAt ?? 0) > 0,
+    });
+    window.visibility = [note()];
+    document.addEventListener('visibilitychange', () => window.visibility.push(note()));
+    if (tickEvery) {
+        window.ticks = [];
+        setInterval(() => window.ticks.push(performance.now() - show.startedAt), tickEvery);
+    }
+}
+
 // In a page or frame, before its scripts or after them: notes each message that
 // reaches its window in window.messagesReceived, { data, fromParent }, once the
 // page's own listeners have handled it (a task later).

@@ -30,6 +30,11 @@ export function bytesToText(bytes) {
     return Buffer.from(bytes).toString('latin1');
 }
 
+// The expected writes that draw the bar, one for each of its frames, 0 % to 98 %.
+export function barFrameWrites(expected) {
+    return expected.writes.filter((write) => bytesToText(write.bytes).includes(`${framePrefix}[`));
+}
+
 export function expectedStream(expected) {
     return expected.writes.map((write) => bytesToText(write.bytes)).join('');
 }
