@@ -24,8 +24,8 @@ import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { axePath, checkArguments, expectNoAxeViolation, expectTheWholeShow, lateness, modulePath, pause,
     recordMessagesInPage, recordVisibilityInPage, waitForFrame, waitForSizeInPage, waitForStart, withPage } from '../support/page-driver.mjs';
-import { expect, expectedLinesAfter, expectFinalScreen, expectFitsItsFrame, finish, readFitInPage, readScreenInPage }
-    from '../support/show-checks.mjs';
+import { expect, expectedLinesAfter, expectFinalScreen, expectFitsItsFrame, finish, readFitInPage, readScreenInPage,
+    readStageInPage } from '../support/show-checks.mjs';
 
 const engines = ['chromium', 'firefox'];
 const context = checkArguments('check-audience.mjs background:ENGINE|down-a-post:ENGINE|slides:ENGINE|host:ENGINE'
@@ -54,32 +54,6 @@ const embedAddress = (engine) => (engine.origin === 'file://'
 // In the page: the time now on the clock that every document shares.
 const nowInPage = () => performance.timeOrigin + performance.now();
 
-// In the page: how it stands before the show, or after it: whether anything
-// runs, what the status line says, and what the terminal and the listener hold,
-// once xterm.js has parsed every write it was handed, however late it parses them.
-async function readStage() {
-    if (show.terminal) await new Promise((resolve) => show.terminal.write('', resolve));
-    const buffer = show.terminal?.buffer.active;
-    const lines = [];
-    for (let row = 0; buffer && row < show.terminal.rows; row += 1) {
-        lines.push(buffer.getLine(buffer.viewportY + row).translateToString(true));
-    }
-    const cursor = document.querySelector('#terminal .xterm-cursor')?.getBoundingClientRect();
-    return {
-        startedAt: show.startedAt,
-        startedOnSharedClock: show.startedAt > 0 ? performance.timeOrigin + show.startedAt : null,
-        handOvers: show.handOvers.length,
-        running: show.program !== null,
-        ended: show.ended,
-        status: document.getElementById('status').textContent,
-        replayShown: !document.getElementById('replay').hidden,
-        text: lines.join('').trim(),
-        told: document.getElementById('narration').textContent,
-        cursorAt: buffer ? [buffer.cursorX, buffer.cursorY] : null,
-        cursorDrawn: Boolean(cursor && cursor.width > 0 && cursor.height > 0),
-    };
-}
-
 // Before anyone has seen it: nothing runs, the terminal is empty with its
 // cursor at the top left (drawn, where the frame is `inView`: out of view the
 // browser draws nothing), and the status line says when it begins.
@@ -98,7 +72,7 @@ function expectWaiting(stage, where, inView) {
 // to how long after.
 async function expectStartOnSight(view, seenAt, where) {
     await waitForStart(view);
-    const stage = await view.evaluate(readStage);
+    const stage = await view.evaluate(readStageInPage);
     const delay = stage.startedOnSharedClock - seenAt;
     expect(delay >= -1 && delay <= lateness, `${where}, the show starts once it is seen, ${delay.toFixed(0)} ms after `
         + `(at most ${lateness} ms)`);
@@ -153,14 +127,14 @@ async function checkDownAPost(engineName) {
         const openedAt = await engine.evaluate(nowInPage);
         const top = await waitForFrame(engine, 'embed.html?top');
         await waitForStart(top);
-        const topStage = await top.evaluate(readStage);
+        const topStage = await top.evaluate(readStageInPage);
         const topDelay = topStage.startedOnSharedClock - openedAt;
         expect(topDelay <= lateness, `the frame at the top, in view as the post opens, starts with it: `
             + `${topDelay.toFixed(0)} ms after the post's load (at most ${lateness} ms)`);
         await pause(seenAfter);
         const down = await waitForFrame(engine, 'embed.html?down');
         await down.waitUntil(() => window.show?.terminal, 10000);
-        const unseen = await down.evaluate(readStage);
+        const unseen = await down.evaluate(readStageInPage);
         expectWaiting(unseen, 'three screens down, loaded but not yet scrolled to', false);
         const { scrolledAt, scrolledTo } = await engine.evaluate(() => {
             const at = performance.timeOrigin + performance.now();
@@ -217,16 +191,15 @@ async function checkSlides(engineName) {
         await engine.waitUntil(() => window.Reveal?.isReady(), 20000);
         const early = await waitForFrame(engine, 'embed.html');
         await waitForStart(early);
-        const before = await early.evaluate(readStage);
-        await early.evaluate(() => window.addEventListener('message', ({ data }) => {
-            if (data === 'slide:start') window.toldToStart = true;
-        }));
+        const before = await early.evaluate(readStageInPage);
+        await early.evaluate(recordMessagesInPage);
         const shownAt = await engine.evaluate(goToSlide, 2);
-        await early.waitUntil(() => window.toldToStart === true, 10000);
+        await early.waitUntil(() => window.messagesReceived.some(({ data, fromParent }) => data === 'slide:start'
+            && fromParent), 10000);
         expect(before.startedOnSharedClock < shownAt, `with src, the show starts with the deck, on its first slide, `
             + `before its own is shown (${((shownAt - before.startedOnSharedClock) / 1000).toFixed(2)} s before)`);
         await early.waitUntil(() => performance.now() - show.startedAt > 15000, 30000);
-        const after = await early.evaluate(readStage);
+        const after = await early.evaluate(readStageInPage);
         expect(after.startedAt === before.startedAt && after.running, `with src, its slide shown, reveal.js's `
             + `"slide:start" came and changed nothing: the same run goes on (started at ${after.startedAt.toFixed(1)} ms)`);
     });
@@ -240,10 +213,10 @@ async function checkSlides(engineName) {
         const shownAt = await engine.evaluate(goToSlide, 2);
         const first = await waitForFrame(engine, 'embed.html');
         await expectStartOnSight(first, shownAt, 'its slide shown');
-        const run = (await first.evaluate(readStage)).startedAt;
+        const run = (await first.evaluate(readStageInPage)).startedAt;
         await first.waitUntil(() => performance.now() - show.startedAt > 15000 && show.handOvers.length > 0, 30000);
         // Seen, and told "slide:start" by reveal.js once loaded: the two start it once.
-        const later = await first.evaluate(readStage);
+        const later = await first.evaluate(readStageInPage);
         const told = await first.evaluate(() => window.messagesReceived
             .filter(({ data, fromParent }) => data === 'slide:start' && fromParent).length);
         expect(told === 1 && later.startedAt === run && later.handOvers > 0, `seen and told "slide:start" (${told} `
@@ -305,7 +278,7 @@ async function checkHostMessages(engineName) {
         const other = await waitForFrame(engine, 'other.html');
         await waitForStart(view);
         await view.evaluate(recordMessagesInPage);
-        const playing = await view.evaluate(readStage);
+        const playing = await view.evaluate(readStageInPage);
         // Resolves once the frame has handled `count` messages in all.
         const handled = (count) => view.waitUntil((n) => window.messagesReceived.length >= n, 20000, count);
 
@@ -313,7 +286,7 @@ async function checkHostMessages(engineName) {
         const count = await engine.evaluate(postOtherMessages, { andStart: true });
         await other.evaluate(postFromAnotherFrame);
         await handled(count + 3);
-        const after = await view.evaluate(readStage);
+        const after = await view.evaluate(readStageInPage);
         expect(after.startedAt === playing.startedAt && after.running && !after.ended,
             `while it plays, ${count} other messages, another frame's "slide:stop" and "slide:start", and the host's `
             + `"slide:start" change nothing: the same run goes on (started at ${after.startedAt.toFixed(1)} ms)`);
@@ -324,11 +297,11 @@ async function checkHostMessages(engineName) {
         await handled(count + 4);
         // The stage is set once what the old run handed over is parsed: startedAt goes back to 0.
         await view.waitUntil(() => show.startedAt === 0, 10000).catch(() => {});
-        expectWaiting(await view.evaluate(readStage), 'after "slide:stop" 15 s into the show', true);
+        expectWaiting(await view.evaluate(readStageInPage), 'after "slide:stop" 15 s into the show', true);
         await engine.evaluate(postOtherMessages, { andStart: false });
         await other.evaluate(postFromAnotherFrame);
         await handled(2 * count + 6);
-        expectWaiting(await view.evaluate(readStage), 'stopped, once it has handled other messages too', true);
+        expectWaiting(await view.evaluate(readStageInPage), 'stopped, once it has handled other messages too', true);
 
         // "slide:start": the show from the beginning, exactly.
         const startedAt = await engine.evaluate(postToTheShow, 'slide:start');

@@ -18,7 +18,7 @@ import { launchChromium, launchFirefox } from '../support/browser.mjs';
 import { recordPageErrors, refuseOtherOrigins } from '../support/engines.mjs';
 import { checkArguments, expectNoErrorInPage, expectNothingForeign, expectTheWholeShow, lateness, modulePath, pause,
     waitForFrame, waitForStart } from '../support/page-driver.mjs';
-import { expect, expectFitsItsFrame, finish, readFitInPage } from '../support/show-checks.mjs';
+import { expect, expectFitsItsFrame, finish, readFitInPage, readStageInPage } from '../support/show-checks.mjs';
 import { recordErrorsInPage, serveFolder } from '../support/serve.mjs';
 
 const sites = ['same-site', 'other-site'];
@@ -109,13 +109,6 @@ function scrollToTheFrame() {
     return at;
 }
 
-// In the frame: whether anything has run yet, once what xterm.js was handed is parsed.
-async function readWaiting() {
-    if (show.terminal) await new Promise((resolve) => show.terminal.write('', resolve));
-    return { startedAt: show.startedAt, handOvers: show.handOvers.length, running: show.program !== null,
-        status: document.getElementById('status').textContent };
-}
-
 async function launch(engineName) {
     return engineName === 'chromium' ? launchChromium([], { throttled: true }) : launchFirefox();
 }
@@ -136,7 +129,7 @@ async function playPost(browser, post, origins, engineName) {
     await pause(scrolledAfter);
     const loadedEarly = page.frames().find((frame) => frame.url().includes('embed.html'));
     if (loadedEarly) {
-        const waiting = await loadedEarly.evaluate(readWaiting).catch(() => null);
+        const waiting = await loadedEarly.evaluate(readStageInPage).catch(() => null);
         if (waiting) {
             expect(waiting.startedAt === 0 && waiting.handOvers === 0 && !waiting.running,
                 `${post.where}: loaded before it was scrolled to, the show waits (${waiting.handOvers} hand-overs; `

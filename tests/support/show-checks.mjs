@@ -98,6 +98,32 @@ export function readScreenInPage() {
     return { lines, rows: show.terminal.rows, cursorRow: buffer.cursorY, cursorColumn: buffer.cursorX };
 }
 
+// In the page: how it stands before the show, or after it: whether anything
+// runs, what the status line says, and what the terminal and the listener hold,
+// once xterm.js has parsed every write it was handed, however late it parses them.
+export async function readStageInPage() {
+    if (show.terminal) await new Promise((resolve) => show.terminal.write('', resolve));
+    const buffer = show.terminal?.buffer.active;
+    const lines = [];
+    for (let row = 0; buffer && row < show.terminal.rows; row += 1) {
+        lines.push(buffer.getLine(buffer.viewportY + row).translateToString(true));
+    }
+    const cursor = document.querySelector('#terminal .xterm-cursor')?.getBoundingClientRect();
+    return {
+        startedAt: show.startedAt,
+        startedOnSharedClock: show.startedAt > 0 ? performance.timeOrigin + show.startedAt : null,
+        handOvers: show.handOvers.length,
+        running: show.program !== null,
+        ended: show.ended,
+        status: document.getElementById('status').textContent,
+        replayShown: !document.getElementById('replay').hidden,
+        text: lines.join('').trim(),
+        told: document.getElementById('narration').textContent,
+        cursorAt: buffer ? [buffer.cursorX, buffer.cursorY] : null,
+        cursorDrawn: Boolean(cursor && cursor.width > 0 && cursor.height > 0),
+    };
+}
+
 // In a frame that the embed fills: its size and what scrolls in it, where the
 // terminal and its controls are, the terminal's cells and text, a cell's size for
 // each pixel of text, the room for the cells (the frame less the line of
