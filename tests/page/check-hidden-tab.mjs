@@ -9,9 +9,9 @@
 // The page records when it was hidden and shown, and that its own timers were
 // throttled meanwhile (both engines wake a hidden page's about once a second),
 // so that the check shows its tab was hidden as a visitor's is.
-import { checkArguments, expectTheWholeShow, lateness, pause, recordVisibilityInPage, waitForStart, withPage }
-    from '../support/page-driver.mjs';
-import { expect, expectedLinesAfter, finish } from '../support/show-checks.mjs';
+import { checkArguments, expectTheWholeShow, lateness, pause, recordVisibilityInPage, untilInPage, waitForStart,
+    withPage } from '../support/page-driver.mjs';
+import { expect, expectedLinesAfter, finish, readStageInPage } from '../support/show-checks.mjs';
 
 const context = checkArguments('check-hidden-tab.mjs away:ENGINE|away-to-end:ENGINE',
     (name, argument) => ['away', 'away-to-end'].includes(name) && ['chromium', 'firefox'].includes(argument));
@@ -20,37 +20,9 @@ const { expected } = context;
 // Unhidden, this timer ticks ten times as often as a hidden page's are woken.
 const tickEvery = 100;
 
-// In the page: resolves at `moment` ms after main was called.
-function waitUntilMoment(moment) {
-    return new Promise((resolve) => {
-        const wait = () => {
-            const left = moment - (performance.now() - show.startedAt);
-            if (left <= 0) resolve();
-            else setTimeout(wait, Math.min(left, 500));
-        };
-        wait();
-    });
-}
-
-// In the page, once it has drawn a frame: its moment since main was called, how
-// many hand-overs it had by then, and the text of the terminal's lines, trailing
-// blanks left out, once xterm.js has parsed those hand-overs (it parses them in
-// tasks of its own, so a hand-over may have come and not be parsed yet).
-function readLinesOnceDrawn() {
-    return new Promise((resolve) => {
-        requestAnimationFrame(() => requestAnimationFrame(() => {
-            const at = performance.now() - show.startedAt;
-            const handOvers = show.handOvers.length;
-            show.terminal.write('', () => {
-                const buffer = show.terminal.buffer.active;
-                const lines = [];
-                for (let row = 0; row < show.terminal.rows; row += 1) {
-                    lines.push(buffer.getLine(buffer.viewportY + row).translateToString(true).trimEnd());
-                }
-                resolve({ at, handOvers, lines, visibility: window.visibility, ticks: window.ticks });
-            });
-        }));
-    });
+// In the page: resolves once it has drawn a frame, awake again.
+function drawnInPage() {
+    return new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
 }
 
 // A visitor who opens the page, looks at another tab from 2 s on, and comes back
@@ -60,13 +32,15 @@ async function checkAway(engineName, backAt) {
         await engine.open();
         await waitForStart(engine);
         await engine.evaluate(recordVisibilityInPage, tickEvery);
-        await engine.evaluate(waitUntilMoment, 2000);
+        await engine.evaluate(untilInPage, { moment: 2000 });
         await engine.hide();
         const hiddenAt = performance.now();
         // Nothing asks the hidden page anything: that would wake it.
         await pause(backAt - 2000);
         await engine.reveal();
-        const back = await engine.evaluate(readLinesOnceDrawn);
+        await engine.evaluate(drawnInPage);
+        const back = { ...await engine.evaluate(readStageInPage),
+            ...await engine.evaluate(() => ({ visibility: window.visibility, ticks: window.ticks })) };
         console.log(`hidden for ${((performance.now() - hiddenAt) / 1000).toFixed(1)} s; back at `
             + `${(back.at / 1000).toFixed(2)} s, ${back.lines.join('').replace(/\s/g, '').length} characters on screen, `
             + `after ${back.handOvers} hand-overs`);
@@ -85,7 +59,7 @@ async function checkAway(engineName, backAt) {
         }
 
         // On screen at once: every hand-over that had reached the page, and they kept their time while hidden.
-        const shownText = back.lines.join('\n').trimEnd();
+        const shownText = back.lines.map((line) => line.trimEnd()).join('\n').trimEnd();
         const handedOver = expectedLinesAfter(expected, back.handOvers).join('\n').trimEnd();
         if (shownText !== handedOver) console.log(`on screen:\n${shownText}\nhanded over:\n${handedOver}`);
         expect(shownText === handedOver, `back at ${(back.at / 1000).toFixed(2)} s, the terminal holds all that the `

@@ -12,7 +12,7 @@
 //                 on a 1920×1080 screen: the button, pressed from the keyboard, puts the terminal
 //                 in full screen, which it fills, with its sign of life there, and the end shows there
 import { hueName } from '../support/browser.mjs';
-import { axePath, checkArguments, expectNoAxeViolation, waitForEnd, waitForHandOversInPage, waitForSizeInPage,
+import { axePath, checkArguments, expectNoAxeViolation, untilInPage, waitForEnd, waitForSizeInPage,
     waitForStart, withPage }
     from '../support/page-driver.mjs';
 import { barFrameWrites, colourHues, expect, expectFinalScreen, expectTextAsLargeAsTheRoomAllows, finish,
@@ -163,28 +163,6 @@ function readSignOfLife() {
     };
 }
 
-// In the page: reads `reader` (a function's source) at `moment` ms after main was
-// called, into window.readings[name], however late the checks come back for it.
-function readAt({ name, moment, reader }) {
-    window.readings ??= {};
-    const read = new Function(`return (${reader});`)();
-    const wait = () => {
-        const left = moment - (performance.now() - show.startedAt);
-        if (show.startedAt > 0 && left <= 0) window.readings[name] = read();
-        else setTimeout(wait, show.startedAt > 0 ? left : 20);
-    };
-    wait();
-}
-
-// In the page: the status line once the first letter has come.
-function readStatusAfterTheFirstLetter() {
-    return new Promise((resolve) => {
-        const wait = () => (show.handOvers.length > 0
-            ? resolve(document.getElementById('status').textContent) : setTimeout(wait, 20));
-        wait();
-    });
-}
-
 // In the silence: the cursor at the top left, and the status line says the show has begun.
 function expectSignOfLife(life, where) {
     expect(life.cursorDrawn && life.cursorAt.join() === '0,0',
@@ -200,17 +178,16 @@ async function checkScreen(name) {
         await engine.open();
         await engine.page.addScriptTag({ path: axePath() });
         await waitForStart(engine);
-        await engine.evaluate(readAt, { name: 'life', moment: 5000, reader: readSignOfLife.toString() });
-        await engine.waitUntil(() => window.readings?.life, 30000);
-        const life = await engine.evaluate(() => window.readings.life);
+        const life = await engine.evaluate(untilInPage, { moment: 5000, reader: readSignOfLife.toString() });
         expect(life.handOvers === 0, `${where}, the sign of life is read in the silence (${life.handOvers} hand-overs by then)`);
         expectSignOfLife(life, where);
         // The status goes with the first letter, however late it comes.
-        const status = await engine.evaluate(readStatusAfterTheFirstLetter);
+        const status = await engine.evaluate(untilInPage,
+            { handOvers: 1, reader: "() => document.getElementById('status').textContent" });
         expect(status === '', `${where}, once the first letter has come the status line is empty (${JSON.stringify(status)})`);
 
         const frames = barFrameWrites(expected);
-        await engine.evaluate(waitForHandOversInPage, expected.writes.indexOf(frames[50]) + 1);
+        await engine.evaluate(untilInPage, { handOvers: expected.writes.indexOf(frames[50]) + 1 });
         await expectNoAxeViolation(engine, 'while the bar climbs');
         await waitForEnd(engine, expected);
         await expectNoAxeViolation(engine, 'at the final screen');

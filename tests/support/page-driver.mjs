@@ -200,10 +200,18 @@ export function recordMessagesInPage() {
     });
 }
 
-// In the page: resolves once `count` hand-overs have reached it.
-export function waitForHandOversInPage(count) {
+// In the page: waits until the show has started, `moment` ms have passed since
+// main was called, and `handOvers` hand-overs have come, however late the checks
+// come back for it; then resolves with what `reader` (a function's source) reads
+// there and then, or else with the hand-overs' count.
+export function untilInPage({ moment = 0, handOvers = 0, reader = null }) {
+    const read = reader ? new Function(`return (${reader});`)() : () => show.handOvers.length;
     return new Promise((resolve) => {
-        const wait = () => (show.handOvers.length >= count ? resolve(show.handOvers.length) : setTimeout(wait, 20));
+        const wait = () => {
+            const left = show.startedAt > 0 ? moment - (performance.now() - show.startedAt) : 0;
+            if (show.startedAt > 0 && left <= 0 && show.handOvers.length >= handOvers) resolve(read());
+            else setTimeout(wait, left > 0 ? Math.min(left, 500) : 20);
+        };
         wait();
     });
 }

@@ -98,10 +98,14 @@ export function readScreenInPage() {
     return { lines, rows: show.terminal.rows, cursorRow: buffer.cursorY, cursorColumn: buffer.cursorX };
 }
 
-// In the page: how it stands before the show, or after it: whether anything
-// runs, what the status line says, and what the terminal and the listener hold,
-// once xterm.js has parsed every write it was handed, however late it parses them.
+// In the page: how it stands, before the show, during it or after it: its moment
+// since main was called and how many hand-overs it had then, whether anything
+// runs, what the status line says, and what the terminal (its lines, up to
+// the last cell written) and the listener hold, once xterm.js has parsed those
+// hand-overs, however late it parses them (it does in tasks of its own).
 export async function readStageInPage() {
+    const at = show.startedAt > 0 ? performance.now() - show.startedAt : null;
+    const handOvers = show.handOvers.length;
     if (show.terminal) await new Promise((resolve) => show.terminal.write('', resolve));
     const buffer = show.terminal?.buffer.active;
     const lines = [];
@@ -112,11 +116,13 @@ export async function readStageInPage() {
     return {
         startedAt: show.startedAt,
         startedOnSharedClock: show.startedAt > 0 ? performance.timeOrigin + show.startedAt : null,
-        handOvers: show.handOvers.length,
+        at,
+        handOvers,
         running: show.program !== null,
         ended: show.ended,
         status: document.getElementById('status').textContent,
         replayShown: !document.getElementById('replay').hidden,
+        lines,
         text: lines.join('').trim(),
         told: document.getElementById('narration').textContent,
         cursorAt: buffer ? [buffer.cursorX, buffer.cursorY] : null,
