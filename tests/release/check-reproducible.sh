@@ -26,6 +26,15 @@ copy_sources "$source_dir" "$work/source"
 chmod -R a+rX "$work"
 build="ln -s '$source_dir/node_modules' node_modules && cmake --workflow --preset dist"
 
+# The build as another user runs beside reprotest's, whose builds one after the other leave a core idle.
+if [ "$(id -u)" -eq 0 ]; then
+    cp -R "$work/source" "$work/as-nobody"
+    chown -R nobody:nogroup "$work/as-nobody"
+    (cd "$work/as-nobody" && setpriv --reuid=nobody --regid=nogroup --clear-groups \
+        env HOME="$work/as-nobody" sh -c "umask 0002 && $build" >"$work/as-nobody.log" 2>&1) &
+    as_nobody=$!
+fi
+
 # reprotest cannot vary the user here: it calls sudo -h localhost, which Debian 12's sudo refuses.
 echo "reprotest: two builds of the release, the second varied"
 reprotest --verbosity 1 --vary=-user_group --store-dir "$work/builds" -c "$build" "$work/source" 'build/dist/*'
@@ -40,10 +49,7 @@ expect "sha256sum -c SHA256SUMS passes in the release's folder" "(cd '$control' 
 
 if [ "$(id -u)" -eq 0 ]; then
     echo "a third build, as the user nobody, in another folder, under umask 0002"
-    cp -R "$work/source" "$work/as-nobody"
-    chown -R nobody:nogroup "$work/as-nobody"
-    (cd "$work/as-nobody" && setpriv --reuid=nobody --regid=nogroup --clear-groups \
-        env HOME="$work/as-nobody" sh -c "umask 0002 && $build" >"$work/as-nobody.log" 2>&1) ||
+    wait "$as_nobody" ||
         { tail -20 "$work/as-nobody.log"; echo "FAILED: the build as nobody"; failures=$((failures + 1)); }
     diffoscope --text - --exclude-directory-metadata=recursive "$control" "$work/as-nobody/build/dist"
     expect "the build as another user is identical too" "[ $? -eq 0 ]"
