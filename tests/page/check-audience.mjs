@@ -296,7 +296,11 @@ async function checkHostMessages(engineName) {
         await engine.evaluate(postToTheShow, 'slide:stop');
         await handled(count + 4);
         // The stage is set once what the old run handed over is parsed: startedAt goes back to 0.
-        await view.waitUntil(() => show.startedAt === 0, 10000).catch(() => {});
+        // xterm.js draws the emptied terminal, its cursor too, in an animation frame after that.
+        await view.waitUntil(() => {
+            const cursor = document.querySelector('#terminal .xterm-cursor')?.getBoundingClientRect();
+            return show.startedAt === 0 && cursor?.width > 0 && cursor?.height > 0;
+        }, 10000).catch(() => {});
         expectWaiting(await view.evaluate(readStageInPage), 'after "slide:stop" 15 s into the show', true);
         await engine.evaluate(postOtherMessages, { andStart: false });
         await other.evaluate(postFromAnotherFrame);
