@@ -300,10 +300,16 @@ async function checkHostMessages(engineName) {
         const count = await engine.evaluate(postOtherMessages, { andStart: true });
         await other.evaluate(postFromAnotherFrame);
         await handled(count + 3);
+        // Read once a hand-over has come since: a restart would have set a new run before any
+        // came (its first letter comes 10 s after its start), and stopped the old one's at once.
+        const handledAt = await view.evaluate(() => performance.now());
+        const handOverSince = await view.waitUntil((since) => show.startedAt > 0
+            && show.handOvers.some(({ at }) => show.startedAt + at > since), 30000, handledAt).then(() => true, () => false);
         const after = await view.evaluate(readStageInPage);
-        expect(after.startedAt === playing.startedAt && after.running && !after.ended,
+        expect(handOverSince && after.startedAt === playing.startedAt && after.running && !after.ended,
             `while it plays, ${count} other messages, another frame's "slide:stop" and "slide:start", and the host's `
-            + `"slide:start" change nothing: the same run goes on (started at ${after.startedAt.toFixed(1)} ms)`);
+            + `"slide:start" change nothing: ${handOverSince ? 'a hand-over came since, and ' : 'no hand-over came since; '}`
+            + `the same run goes on (started at ${after.startedAt.toFixed(1)} ms, then ${playing.startedAt.toFixed(1)} ms)`);
 
         // "slide:stop" 15 s into the show: the stage as before the start, and it stays so.
         await view.waitUntil(() => performance.now() - show.startedAt > 15000, 30000);
