@@ -210,7 +210,8 @@ async function checkSlides(engineName) {
             .filter(({ data, fromParent }) => data === 'slide:start' && fromParent).length);
         expect(told === 1 && after.startedAt === before.startedAt && after.running, `with src, its slide shown, `
             + `reveal.js's "slide:start" came (${told} times) and changed nothing: 15 s into the show, the same run goes `
-            + `on (started at ${after.startedAt.toFixed(1)} ms, before its slide was shown at ${before.startedAt.toFixed(1)} ms)`);
+            + `on (started at ${after.startedAt.toFixed(1)} ms, before its slide was shown at `
+            + `${before.startedAt.toFixed(1)} ms)`);
     });
     await withPage(context, { engine: engineName, throttled: true, hostFolder, viewport }, async (engine) => {
         await engine.page.evaluateOnNewDocument(recordMessagesInPage);
@@ -304,7 +305,8 @@ async function checkHostMessages(engineName) {
         // came (its first letter comes 10 s after its start), and stopped the old one's at once.
         const handledAt = await view.evaluate(() => performance.now());
         const handOverSince = await view.waitUntil((since) => show.startedAt > 0
-            && show.handOvers.some(({ at }) => show.startedAt + at > since), 30000, handledAt).then(() => true, () => false);
+            && show.handOvers.some(({ at }) => show.startedAt + at > since), 30000, handledAt)
+            .then(() => true, () => false);
         const after = await view.evaluate(readStageInPage);
         expect(handOverSince && after.startedAt === playing.startedAt && after.running && !after.ended,
             `while it plays, ${count} other messages, another frame's "slide:stop" and "slide:start", and the host's `

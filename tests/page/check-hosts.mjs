@@ -133,7 +133,8 @@ function scrollToTheFrame(selector) {
 function readStyling({ href, mark }) {
     const [timing] = performance.getEntriesByName(new URL(href, location.href).href);
     const element = document.querySelector(mark.selector);
-    return { status: timing?.responseStatus ?? null, value: element && getComputedStyle(element).getPropertyValue(mark.property) };
+    return { status: timing?.responseStatus ?? null,
+        value: element && getComputedStyle(element).getPropertyValue(mark.property) };
 }
 
 // The post's stylesheet arrived and styled it: its answer 200, and a style that it alone gives.
