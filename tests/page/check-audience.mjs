@@ -35,6 +35,8 @@ const { expected } = context;
 const waitingWords = "Le spectacle commencera dès qu'il sera en vue.";
 // When the audience comes: 20 s after the page was opened.
 const seenAfter = 20000;
+// When a deck's third slide is shown, after its first was read for a while.
+const slideShownAfter = 5000;
 
 // The folder of this check's host pages, which it writes once it knows the page's address.
 const hostFolder = join(context.artefacts, 'hosts', `${context.name}-${context.argument}`);
@@ -187,21 +189,29 @@ async function checkSlides(engineName) {
     // at once, and reveal.js's "slide:start", when its slide is shown, finds it
     // playing and changes nothing. data-src is the way that waits (the README's).
     await withPage(context, { engine: engineName, throttled: true, hostFolder, viewport }, async (engine) => {
+        await engine.page.evaluateOnNewDocument(recordMessagesInPage);
         await engine.openHost(deck(engine, 'src'));
+        const openedAt = await engine.evaluate(nowInPage);
         await engine.waitUntil(() => window.Reveal?.isReady(), 20000);
         const early = await waitForFrame(engine, 'embed.html');
-        await waitForStart(early);
+        // The first slide is read for a while, whatever the show does, before the third is shown.
+        await pause(slideShownAfter);
         const before = await early.evaluate(readStageInPage);
-        await early.evaluate(recordMessagesInPage);
         const shownAt = await engine.evaluate(goToSlide, 2);
+        const startDelay = before.startedAt > 0 ? before.startedOnSharedClock - openedAt : NaN;
+        expect(before.startedAt > 0 && startDelay <= lateness, `with src, the show starts with the deck, on its first `
+            + `slide, ${(startDelay / 1000).toFixed(2)} s after the deck's load (at most ${lateness} ms), before its own `
+            + `slide is shown ${((shownAt - openedAt) / 1000).toFixed(2)} s after it`);
         await early.waitUntil(() => window.messagesReceived.some(({ data, fromParent }) => data === 'slide:start'
             && fromParent), 10000);
-        expect(before.startedOnSharedClock < shownAt, `with src, the show starts with the deck, on its first slide, `
-            + `before its own is shown (${((shownAt - before.startedOnSharedClock) / 1000).toFixed(2)} s before)`);
         await early.waitUntil(() => performance.now() - show.startedAt > 15000, 30000);
         const after = await early.evaluate(readStageInPage);
-        expect(after.startedAt === before.startedAt && after.running, `with src, its slide shown, reveal.js's `
-            + `"slide:start" came and changed nothing: the same run goes on (started at ${after.startedAt.toFixed(1)} ms)`);
+        const told = await early.evaluate(() => window.messagesReceived
+            .filter(({ data, fromParent }) => data === 'slide:start' && fromParent).length);
+        expect(told === 1 && after.startedAt === before.startedAt && after.running, `with src, its slide shown, `
+            + `reveal.js's "slide:start" came (${told} times) and changed nothing: 15 s into the show, the same run goes `
+            + `on (started at ${after.startedAt.toFixed(1)} ms, before its slide was shown at `
+            + `${before.startedAt.toFixed(1)} ms)`);
     });
     await withPage(context, { engine: engineName, throttled: true, hostFolder, viewport }, async (engine) => {
         await engine.page.evaluateOnNewDocument(recordMessagesInPage);
@@ -222,12 +232,17 @@ async function checkSlides(engineName) {
         expect(told === 1 && later.startedAt === run && later.handOvers > 0, `seen and told "slide:start" (${told} `
             + `times), the show started once: 15 s on, the same run goes on (started at ${later.startedAt.toFixed(1)} ms, `
             + `then ${run.toFixed(1)} ms)`);
-        await engine.evaluate(goToSlide, 3);
-        const unloaded = await engine.waitUntil(() => !document.querySelector('.slides iframe').hasAttribute('src'), 10000)
-            .then(() => true, () => false);
-        expect(unloaded, 'its slide left 15 s into the show, reveal.js unloads its frame, and the show with it');
+        // Its slide left, its frame's document goes, and the show's program with it: the frame holds no show.
+        const leftAt = await engine.evaluate(goToSlide, 3);
+        const unloaded = await first.waitUntil(() => window.show === undefined, 10000).then(() => true, () => false);
+        const holding = await first.evaluate(() => location.href).catch((error) => `nothing (${error.message})`);
+        expect(unloaded, `its slide left 15 s into the show, reveal.js unloads its frame, and the show with it (the `
+            + `frame holds ${holding})`);
         const backAt = await engine.evaluate(goToSlide, 2);
         const second = await waitForFrame(engine, 'embed.html');
+        const loadedAt = await second.evaluate(() => performance.timeOrigin);
+        expect(loadedAt > leftAt, `its slide come back to, its frame holds a new document, loaded `
+            + `${((loadedAt - leftAt) / 1000).toFixed(2)} s after the slide was left`);
         await expectStartOnSight(second, backAt, 'its slide come back to');
         await expectTheShowFromSight(second, backAt, 'its slide come back to, from the beginning');
         await engine.shoot(`slide-${engineName}`);
@@ -286,10 +301,17 @@ async function checkHostMessages(engineName) {
         const count = await engine.evaluate(postOtherMessages, { andStart: true });
         await other.evaluate(postFromAnotherFrame);
         await handled(count + 3);
+        // Read once a hand-over has come since: a restart would have set a new run before any
+        // came (its first letter comes 10 s after its start), and stopped the old one's at once.
+        const handledAt = await view.evaluate(() => performance.now());
+        const handOverSince = await view.waitUntil((since) => show.startedAt > 0
+            && show.handOvers.some(({ at }) => show.startedAt + at > since), 30000, handledAt)
+            .then(() => true, () => false);
         const after = await view.evaluate(readStageInPage);
-        expect(after.startedAt === playing.startedAt && after.running && !after.ended,
+        expect(handOverSince && after.startedAt === playing.startedAt && after.running && !after.ended,
             `while it plays, ${count} other messages, another frame's "slide:stop" and "slide:start", and the host's `
-            + `"slide:start" change nothing: the same run goes on (started at ${after.startedAt.toFixed(1)} ms)`);
+            + `"slide:start" change nothing: ${handOverSince ? 'a hand-over came since, and ' : 'no hand-over came since; '}`
+            + `the same run goes on (started at ${after.startedAt.toFixed(1)} ms, then ${playing.startedAt.toFixed(1)} ms)`);
 
         // "slide:stop" 15 s into the show: the stage as before the start, and it stays so.
         await view.waitUntil(() => performance.now() - show.startedAt > 15000, 30000);

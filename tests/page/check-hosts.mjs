@@ -4,7 +4,8 @@
 // plain posts whose frame lands at chosen fractions of a pixel. Every post is
 // opened at once, each in a browser window of its own, so that all are in view
 // together; each frame must start once it is seen, play the exact show and keep
-// its whole terminal inside the frame.
+// its whole terminal inside the frame. Further down each post, a frame loaded
+// with it (not lazily) must wait, set up, as long as it is below the fold.
 //   node check-hosts.mjs CHECK PAGE_FOLDER EXPECTED_SHOW_PROGRAM ARTEFACT_FOLDER
 // CHECK is SITE:ENGINE, where SITE is
 //   same-site   the posts from another port of the embed's host (127.0.0.1), as a
@@ -16,8 +17,8 @@ import { mkdirSync, readFileSync, symlinkSync, writeFileSync } from 'node:fs';
 import { basename, join } from 'node:path';
 import { launchChromium, launchFirefox } from '../support/browser.mjs';
 import { recordPageErrors, refuseOtherOrigins } from '../support/engines.mjs';
-import { checkArguments, expectNoErrorInPage, expectNothingForeign, expectTheWholeShow, lateness, modulePath, pause,
-    waitForFrame, waitForStart } from '../support/page-driver.mjs';
+import { checkArguments, expectNoErrorInPage, expectNothingForeign, expectTheWholeShow, frameView, lateness, modulePath,
+    pause, waitForFrame, waitForStart } from '../support/page-driver.mjs';
 import { expect, expectFitsItsFrame, finish, readFitInPage, readStageInPage } from '../support/show-checks.mjs';
 import { recordErrorsInPage, serveFolder } from '../support/serve.mjs';
 
@@ -29,17 +30,27 @@ const { expected } = context;
 // The posts are read for a while before the reader scrolls down to the show.
 const scrolledAfter = 5000;
 const viewport = { width: 1280, height: 800 };
+const waitingWords = "Le spectacle commencera dès qu'il sera en vue.";
 
-// The stylesheets, each as its npm package ships it, and the class its
-// documentation gives the element that holds a page's content.
+// The stylesheets, each as its npm package ships it, the class its
+// documentation gives the element that holds a page's content, and a style
+// that it alone gives the post in a window 1280 px wide, as its source reads.
 const stylesheets = [
-    { name: 'Bootstrap', package: 'bootstrap', file: 'dist/css/bootstrap.min.css', container: 'container' },
-    { name: 'Pico', package: '@picocss/pico', file: 'css/pico.min.css', container: 'container' },
-    { name: 'Simple.css', package: 'simpledotcss', file: 'simple.min.css' },
-    { name: 'Water.css', package: 'water.css', file: 'out/water.min.css' },
-    { name: 'Sakura', package: 'sakura.css', file: 'css/sakura.css' },
-    { name: 'new.css', package: '@exampledev/new.css', file: 'new.css' },
-    { name: 'MVP.css', package: 'mvp.css', file: 'mvp.css' },
+    { name: 'Bootstrap', package: 'bootstrap', file: 'dist/css/bootstrap.min.css', container: 'container',
+        mark: { selector: 'main', property: 'max-width', value: '1140px' } },
+    { name: 'Pico', package: '@picocss/pico', file: 'css/pico.min.css', container: 'container',
+        mark: { selector: 'main', property: 'max-width', value: '1200px' } },
+    { name: 'Simple.css', package: 'simpledotcss', file: 'simple.min.css',
+        mark: { selector: 'body', property: 'display', value: 'grid' } },
+    { name: 'Water.css', package: 'water.css', file: 'out/water.min.css',
+        mark: { selector: 'body', property: 'max-width', value: '800px' } },
+    // 38em of its 1.8rem text, on a root of 62.5 %: 38 × 18 px.
+    { name: 'Sakura', package: 'sakura.css', file: 'css/sakura.css',
+        mark: { selector: 'body', property: 'max-width', value: '684px' } },
+    { name: 'new.css', package: '@exampledev/new.css', file: 'new.css',
+        mark: { selector: 'body', property: 'max-width', value: '750px' } },
+    { name: 'MVP.css', package: 'mvp.css', file: 'mvp.css',
+        mark: { selector: 'main', property: 'max-width', value: '1080px' } },
 ];
 // Unstyled posts whose frame top lands this far past a whole pixel, once scrolled to.
 const fractions = [0.22, 0.45, 0.55];
@@ -52,20 +63,29 @@ if (!snippet) {
     finish();
 }
 const [, snippetText, snippetAddress] = snippet;
+// The README's frame in a post, and the frame that a post loads with itself, further down.
+const readmeFrame = 'iframe:not(#loaded-with-the-post)';
+const eagerFrame = '#loaded-with-the-post';
+const eagerEmbed = (embed) => `<p>The same show, further down, loaded with the post:</p>\n<iframe `
+    + `id="loaded-with-the-post" src="${embed}?loaded-with-the-post" title="entrevers, le spectacle, plus bas" `
+    + 'width="700" height="450" loading="eager" allow="fullscreen"></iframe>';
 
 const paragraph = (index) => `<p>Paragraph ${index + 1} of the post. The transport of a subject to another `
     + 'multiverse is a small show in a terminal: it types its lines one byte at a time, draws a bar that '
     + 'climbs to 98 %, then fails in red. Readers scroll past this text on their way down to it, as they '
     + 'would in any post that shows a terminal program at work.</p>';
 
-// A blog post in the stylesheet's own markup, the show nine paragraphs down.
+const paragraphs = (from, to) => Array.from({ length: to - from }, (_, index) => paragraph(from + index)).join('\n');
+
+// A blog post in the stylesheet's own markup, the show nine paragraphs down,
+// and once more ten paragraphs further.
 function stylishPost(sheet, embed) {
     const head = `<link rel="stylesheet" href="css/${basename(sheet.file)}">`;
     const container = sheet.container ? ` class="${sheet.container}"` : '';
-    const before = Array.from({ length: 9 }, (_, index) => paragraph(index)).join('\n');
     const body = `<header><nav><a href="#">Home</a> <a href="#">Archive</a></nav></header>\n<main${container}>\n`
-        + `<article>\n<h1>The show in a post, styled by ${sheet.name}</h1>\n${before}\n`
-        + `${snippetText.replace(snippetAddress, embed)}\n${paragraph(9)}\n</article>\n</main>`;
+        + `<article>\n<h1>The show in a post, styled by ${sheet.name}</h1>\n${paragraphs(0, 9)}\n`
+        + `${snippetText.replace(snippetAddress, embed)}\n${paragraphs(9, 19)}\n${eagerEmbed(embed)}\n`
+        + `${paragraph(19)}\n</article>\n</main>`;
     return { head, body };
 }
 
@@ -73,7 +93,7 @@ function stylishPost(sheet, embed) {
 function fractionPost(fraction, embed) {
     const head = '<style>body { margin: 0; font-family: sans-serif; } iframe { display: block; border: 0; }</style>';
     const body = `<h1 style="margin: 0; height: 60px">A post</h1>\n<div style="height: ${1500 + fraction}px"></div>\n`
-        + `${snippetText.replace(snippetAddress, embed)}\n<div style="height: 1500px"></div>`;
+        + `${snippetText.replace(snippetAddress, embed)}\n<div style="height: 1500px"></div>\n${eagerEmbed(embed)}`;
     return { head, body };
 }
 
@@ -95,18 +115,51 @@ function writePost(file, title, { head, body }) {
     return file;
 }
 
-// In the post: where its frame is, and whether the reader has seen it yet.
-function readFramePlace() {
-    const { top, bottom } = document.querySelector('iframe').getBoundingClientRect();
+// In the post: where the frame of `selector` is, and whether the reader has seen it yet.
+function readFramePlace(selector) {
+    const { top, bottom } = document.querySelector(selector).getBoundingClientRect();
     return { top, bottom, viewportHeight: window.innerHeight };
 }
 
-// In the post: the reader scrolls its frame into the middle of the window;
-// resolves to that moment on the clock that every document shares.
-function scrollToTheFrame() {
+// In the post: the reader scrolls the frame of `selector` into the middle of
+// the window; resolves to that moment on the clock that every document shares.
+function scrollToTheFrame(selector) {
     const at = performance.timeOrigin + performance.now();
-    document.querySelector('iframe').scrollIntoView({ block: 'center' });
+    document.querySelector(selector).scrollIntoView({ block: 'center' });
     return at;
+}
+
+// In the post: how its stylesheet's request was answered, and the style of `mark` there.
+function readStyling({ href, mark }) {
+    const [timing] = performance.getEntriesByName(new URL(href, location.href).href);
+    const element = document.querySelector(mark.selector);
+    return { status: timing?.responseStatus ?? null,
+        value: element && getComputedStyle(element).getPropertyValue(mark.property) };
+}
+
+// The post's stylesheet arrived and styled it: its answer 200, and a style that it alone gives.
+async function expectStyledBy(page, sheet, where) {
+    const href = `css/${basename(sheet.file)}`;
+    const { mark } = sheet;
+    const { status, value } = await page.evaluate(readStyling, { href, mark });
+    expect(status === 200 && value === mark.value, `${where}: styled by its stylesheet, ${href} answered ${status} and `
+        + `gives ${mark.selector} its ${mark.property}: ${JSON.stringify(value)} (${mark.value} in ${sheet.name})`);
+}
+
+// The frame of `selector`, below the fold, and its show, set up but waiting: its
+// terminal open and empty, nothing handed over, no program, the waiting words shown.
+async function expectWaitingBelowTheFold(page, selector, view, where) {
+    const place = await page.evaluate(readFramePlace, selector);
+    expect(place.top >= place.viewportHeight, `${where}: below the fold (its top at ${place.top.toFixed(2)} px in a `
+        + `window ${place.viewportHeight} px high)`);
+    const setUp = await view.waitUntil(() => Boolean(window.show?.terminal), 20000).then(() => true, () => false);
+    expect(setUp, `${where}: the show is set up, its terminal open, within 20 s`);
+    if (!setUp) return;
+    const stage = await view.evaluate(readStageInPage);
+    expect(stage.startedAt === 0 && stage.handOvers === 0 && !stage.running && stage.text === ''
+        && stage.status === waitingWords, `${where}: the show waits (started at ${stage.startedAt}, ${stage.handOvers} `
+        + `hand-overs, ${stage.running ? 'a program' : 'no program'}, ${JSON.stringify(stage.text.slice(0, 40))} on `
+        + `screen; ${JSON.stringify(stage.status)})`);
 }
 
 async function launch(engineName) {
@@ -123,26 +176,27 @@ async function playPost(browser, post, origins, engineName) {
     const host = { name: engineName, page, errors: recordPageErrors(page),
         refused: engineName === 'chromium' ? await refuseOtherOrigins(page, origins) : null };
     await page.goto(post.address, { waitUntil: 'load' });
-    const before = await page.evaluate(readFramePlace);
+    if (post.sheet) await expectStyledBy(page, post.sheet, post.where);
+    const before = await page.evaluate(readFramePlace, readmeFrame);
     expect(before.top >= before.viewportHeight, `${post.where}: the show is below the fold when the post opens `
         + `(its top at ${before.top.toFixed(2)} px in a window ${before.viewportHeight} px high)`);
     await pause(scrolledAfter);
-    const loadedEarly = page.frames().find((frame) => frame.url().includes('embed.html'));
+    const eager = await waitForFrame(host, `embed.html?loaded-with-the-post`);
+    await expectWaitingBelowTheFold(page, eagerFrame, eager, `${post.where}, the frame loaded with the post, read for `
+        + `${scrolledAfter / 1000} s`);
+    // The README's frame is lazy: Chromium may load it before it is scrolled to, Firefox does not.
+    const loadedEarly = page.frames().find((frame) => frame.url().endsWith('embed.html'));
     if (loadedEarly) {
-        const waiting = await loadedEarly.evaluate(readStageInPage).catch(() => null);
-        if (waiting) {
-            expect(waiting.startedAt === 0 && waiting.handOvers === 0 && !waiting.running,
-                `${post.where}: loaded before it was scrolled to, the show waits (${waiting.handOvers} hand-overs; `
-                + `${JSON.stringify(waiting.status)})`);
-        }
+        await expectWaitingBelowTheFold(page, readmeFrame, frameView(host, loadedEarly), `${post.where}, the README's `
+            + 'frame, loaded before it was scrolled to');
     }
-    const scrolledAt = await page.evaluate(scrollToTheFrame);
+    const scrolledAt = await page.evaluate(scrollToTheFrame, readmeFrame);
     const view = await waitForFrame(host, 'embed.html');
     await waitForStart(view).catch(() => {
         throw new Error('the show did not start within 20 s of its frame being scrolled to');
     });
     // Where the frame came to rest: some stylesheets scroll smoothly.
-    const { top } = await page.evaluate(readFramePlace);
+    const { top } = await page.evaluate(readFramePlace, readmeFrame);
     if (post.fraction !== undefined) {
         // Chromium lays out in 64ths of a pixel, Firefox in 60ths.
         expect(Math.abs(top - Math.floor(top) - post.fraction) < 0.02, `${post.where}: scrolled to, the frame's top `
@@ -152,10 +206,13 @@ async function playPost(browser, post, origins, engineName) {
     const fit = await view.evaluate(readFitInPage);
     const delay = await view.evaluate(() => performance.timeOrigin + show.startedAt) - scrolledAt;
     console.log(`${post.where}: frame top at ${top.toFixed(3)} px; started ${delay.toFixed(0)} ms after it `
-        + 'was scrolled to');
+        + `was scrolled to; the README's frame loaded ${loadedEarly ? 'before' : 'once'} it was scrolled to`);
     expect(delay >= -1 && delay <= lateness, `${post.where}: the show starts once it is seen, `
         + `${delay.toFixed(0)} ms after (at most ${lateness} ms)`);
     expectFitsItsFrame(fit, post.where);
+    // Its show over, the frame further down has still not been seen.
+    await expectWaitingBelowTheFold(page, eagerFrame, eager, `${post.where}, the frame loaded with the post, once the `
+        + 'show above it is over');
     await expectNothingForeign(host, origins);
     await expectNoErrorInPage(host);
     await page.screenshot({ path: join(context.artefacts, `hosts-${context.name}-${engineName}-${post.file}.png`) });
@@ -167,8 +224,8 @@ const hostServer = await serveFolder(hostFolder);
 const hostOrigin = context.name === 'same-site' ? hostServer.origin : hostServer.origin.replace('127.0.0.1', 'localhost');
 const embed = `${server.origin}/embed.html`;
 const posts = [
-    ...stylesheets.map((sheet) => ({ file: writePost(sheet.page, `A post styled by ${sheet.name}`, stylishPost(sheet, embed)),
-        where: `${sheet.name}, ${context.name}` })),
+    ...stylesheets.map((sheet) => ({ sheet, file: writePost(sheet.page, `A post styled by ${sheet.name}`,
+        stylishPost(sheet, embed)), where: `${sheet.name}, ${context.name}` })),
     ...fractions.map((fraction) => ({ fraction, file: writePost(`post-at-${fraction}.html`,
         `A post whose frame is ${fraction} px past a pixel`, fractionPost(fraction, embed)),
     where: `a frame ${fraction} px past a pixel, ${context.name}` })),

@@ -17,13 +17,24 @@ files=$(cd "$page_dir" && LC_ALL=C ls | tr '\n' ' ')
 expect "the folder holds the page and the embed, their scripts and styles, the program, xterm.js and the licences, and nothing else ($files)" \
     "[ '$files' = 'LICENSE.txt THIRD-PARTY-NOTICES.txt embed.css embed.html entrevers.js index.html page.css page.js xterm.css xterm.js ' ]"
 expect "the program's script holds its WebAssembly, in base64" "grep -q \"^wasm: 'AGFzbQ\" '$page_dir/entrevers.js'"
+# Each page's scripts, in the order they must run (xterm.js and the program before
+# the page's own), and its stylesheets, the embed's own last.
+scripts='xterm.js entrevers.js page.js'
 for page in index.html embed.html; do
     expect "$page is in French, with a title and a description" \
         "grep -q '<html lang=\"fr\">' '$page_dir/$page' && grep -q '<title>.' '$page_dir/$page' &&
          grep -q '<meta name=\"description\" content=\"[^\"]\{50,\}\">' '$page_dir/$page'"
-    named=$(sed -n 's/.*<script src="\([^"]*\)".*/\1/p; s/.*<link rel="stylesheet" href="\([^"]*\)".*/\1/p' "$page_dir/$page")
-    expect "$page names its scripts and stylesheets ($(echo $named))" "[ \$(echo '$named' | grep -c '[.]js\$') -ge 1 ] &&
-        [ \$(echo '$named' | grep -c '[.]css\$') -ge 1 ]"
+    case $page in
+    index.html) stylesheets='xterm.css page.css' ;;
+    embed.html) stylesheets='xterm.css page.css embed.css' ;;
+    esac
+    named_scripts=$(sed -n 's/.*<script [^>]*src="\([^"]*\)".*/\1/p' "$page_dir/$page" | tr '\n' ' ')
+    named_stylesheets=$(sed -n 's/.*<link rel="stylesheet" href="\([^"]*\)".*/\1/p' "$page_dir/$page" | tr '\n' ' ')
+    expect "$page names its three scripts, $scripts, in that order, and no other ($named_scripts)" \
+        "[ '$named_scripts' = '$scripts ' ] && [ \$(grep -c '<script' '$page_dir/$page') -eq 3 ]"
+    expect "$page names its stylesheets, $stylesheets, and no other ($named_stylesheets)" \
+        "[ '$named_stylesheets' = '$stylesheets ' ] && [ \$(grep -c 'rel=\"stylesheet\"' '$page_dir/$page') -eq \$(echo $stylesheets | wc -w) ]"
+    named="$named_scripts $named_stylesheets"
     for file in $named; do
         expect "$page's $file is in the folder" "[ -f '$page_dir/$file' ]"
     done
