@@ -187,7 +187,7 @@ async function checkSlides(engineName) {
     // With a plain src, reveal.js loads the frame with the deck and lays its slide
     // out in place, hidden: in view as far as any browser tells a page, it plays
     // at once, and reveal.js's "slide:start", when its slide is shown, finds it
-    // playing and changes nothing. data-src is the way that waits (the README's).
+    // playing and changes nothing. data-src is the way that waits (docs/web.md's).
     await withPage(context, { engine: engineName, throttled: true, hostFolder, viewport }, async (engine) => {
         await engine.page.evaluateOnNewDocument(recordMessagesInPage);
         await engine.openHost(deck(engine, 'src'));
