@@ -101,33 +101,48 @@ export function readScreenInPage() {
 // In the page: how it stands, before the show, during it or after it: its moment
 // since main was called and how many hand-overs it had then, whether anything
 // runs, what the status line says, and what the terminal (its lines, up to
-// the last cell written) and the listener hold, once xterm.js has parsed those
-// hand-overs, however late it parses them (it does in tasks of its own).
-export async function readStageInPage() {
-    const at = show.startedAt > 0 ? performance.now() - show.startedAt : null;
-    const handOvers = show.handOvers.length;
-    if (show.terminal) await new Promise((resolve) => show.terminal.write('', resolve));
-    const buffer = show.terminal?.buffer.active;
-    const lines = [];
-    for (let row = 0; buffer && row < show.terminal.rows; row += 1) {
-        lines.push(buffer.getLine(buffer.viewportY + row).translateToString(true));
-    }
-    const cursor = document.querySelector('#terminal .xterm-cursor')?.getBoundingClientRect();
-    return {
-        startedAt: show.startedAt,
-        startedOnSharedClock: show.startedAt > 0 ? performance.timeOrigin + show.startedAt : null,
-        at,
-        handOvers,
-        running: show.program !== null,
-        ended: show.ended,
-        status: document.getElementById('status').textContent,
-        replayShown: !document.getElementById('replay').hidden,
-        lines,
-        text: lines.join('').trim(),
-        told: document.getElementById('narration').textContent,
-        cursorAt: buffer ? [buffer.cursorX, buffer.cursorY] : null,
-        cursorDrawn: Boolean(cursor && cursor.width > 0 && cursor.height > 0),
+// the last cell written) and the listener hold, all read at one instant, once
+// xterm.js has parsed exactly those hand-overs, however late it parses them (it
+// does in tasks of its own, and goes on to later writes in the same task).
+export function readStageInPage() {
+    const read = () => {
+        const buffer = show.terminal?.buffer.active;
+        const lines = [];
+        for (let row = 0; buffer && row < show.terminal.rows; row += 1) {
+            lines.push(buffer.getLine(buffer.viewportY + row).translateToString(true));
+        }
+        const cursor = document.querySelector('#terminal .xterm-cursor')?.getBoundingClientRect();
+        return {
+            startedAt: show.startedAt,
+            startedOnSharedClock: show.startedAt > 0 ? performance.timeOrigin + show.startedAt : null,
+            at: show.startedAt > 0 ? performance.now() - show.startedAt : null,
+            handOvers: show.handOvers.length,
+            running: show.program !== null,
+            ended: show.ended,
+            status: document.getElementById('status').textContent,
+            replayShown: !document.getElementById('replay').hidden,
+            lines,
+            text: lines.join('').trim(),
+            told: document.getElementById('narration').textContent,
+            cursorAt: buffer ? [buffer.cursorX, buffer.cursorY] : null,
+            cursorDrawn: Boolean(cursor && cursor.width > 0 && cursor.height > 0),
+        };
     };
+    if (!show.terminal) return read();
+    return new Promise((resolve) => {
+        // The page writes each hand-over to the terminal in the task that records
+        // it, so the `written` so far are all that xterm.js has parsed when it calls
+        // back, before it parses any later one. One that came meanwhile is queued
+        // behind: then read again, behind it.
+        const readOnceParsed = () => {
+            const written = show.handOvers.length;
+            show.terminal.write('', () => {
+                if (show.handOvers.length === written) resolve(read());
+                else readOnceParsed();
+            });
+        };
+        readOnceParsed();
+    });
 }
 
 // In a frame that the embed fills: its size and what scrolls in it, where the
