@@ -1,6 +1,7 @@
 // The page's layout on every screen, in real time in Chromium: the whole
-// terminal in view, its text as large as the fit makes it, readable colours, and
-// the same again turned, resized or in full screen.
+// terminal in view, its text as large as the screen's size allows once the
+// padding and margins this check allows are taken, readable colours, and the
+// same again turned, resized or in full screen.
 //   node check-layout.mjs CHECK PAGE_FOLDER EXPECTED_SHOW_PROGRAM ARTEFACT_FOLDER
 // CHECK is one of:
 //   screen:NAME   on a phone in portrait or landscape or on a desktop (NAME is one of the
@@ -10,7 +11,8 @@
 //                 the final one in the show's colours, turned or resized too
 //   full-screen:chromium
 //                 on a 1920×1080 screen: the button, pressed from the keyboard, puts the terminal
-//                 in full screen, which it fills, with its sign of life there, and the end shows there
+//                 in full screen, which it fills, with its sign of life there, and the end shows there,
+//                 its text as large as the screen allows, with no cap
 import { hueName } from '../support/browser.mjs';
 import { axePath, checkArguments, expectNoAxeViolation, untilInPage, waitForEnd, waitForSizeInPage,
     waitForStart, withPage }
