@@ -355,7 +355,7 @@ const resized = { width: 450, height: 700 };
 // In a frame of `size`: it has that size, and the embed fits it.
 function expectFitsAFrameOf(fit, size, where) {
     expect(fit.width === size.width && fit.height === size.height, `${where}, the frame is ${fit.width}×${fit.height}`);
-    expectFitsItsFrame(fit, where);
+    expectFitsItsFrame(fit, where, size);
 }
 
 async function checkFrames() {

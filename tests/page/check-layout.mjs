@@ -1,6 +1,7 @@
 // The page's layout on every screen, in real time in Chromium: the whole
-// terminal in view, its text as large as the fit makes it, readable colours, and
-// the same again turned, resized or in full screen.
+// terminal in view, its text as large as the screen's size allows once the
+// padding and margins this check allows are taken, readable colours, and the
+// same again turned, resized or in full screen.
 //   node check-layout.mjs CHECK PAGE_FOLDER EXPECTED_SHOW_PROGRAM ARTEFACT_FOLDER
 // CHECK is one of:
 //   screen:NAME   on a phone in portrait or landscape or on a desktop (NAME is one of the
@@ -10,13 +11,14 @@
 //                 the final one in the show's colours, turned or resized too
 //   full-screen:chromium
 //                 on a 1920×1080 screen: the button, pressed from the keyboard, puts the terminal
-//                 in full screen, which it fills, with its sign of life there, and the end shows there
+//                 in full screen, which it fills, with its sign of life there, and the end shows there,
+//                 its text as large as the screen allows, with no cap
 import { hueName } from '../support/browser.mjs';
 import { axePath, checkArguments, expectNoAxeViolation, untilInPage, waitForEnd, waitForSizeInPage,
     waitForStart, withPage }
     from '../support/page-driver.mjs';
-import { barFrameWrites, colourHues, expect, expectFinalScreen, expectTextAsLargeAsTheRoomAllows, finish,
-    readScreenInPage } from '../support/show-checks.mjs';
+import { barFrameWrites, colourHues, expect, expectFinalScreen, expectPaddingAtMost, expectTextAsLargeAsTheRoomAllows,
+    finish, readScreenInPage, roomIn } from '../support/show-checks.mjs';
 
 // The screens the page is checked on.
 const viewports = {
@@ -32,6 +34,21 @@ const largestTextOnAPage = 15;
 // In full screen, on a 1920×1080 screen. Headless Firefox refuses full screen to
 // pages, whose documents never have the focus there, so only Chromium is asked.
 const fullScreens = { chromium: { width: 1920, height: 1080 } };
+
+// What the page may give to other things than the terminal's cells, at most, on
+// a screen `width` px wide: the terminal's padding a side (0.25rem up to 30rem
+// wide, 0.5rem wider); across, the page's margins (0.5rem or 1rem a side) and
+// what its column, 52rem (832 px) at most, leaves; down, a little air (8 px)
+// above and below the terminal once it is scrolled to.
+function pageAllowance(width) {
+    const padding = width <= 480 ? 4 : 8;
+    const margins = width <= 480 ? 8 : 16;
+    return { padding, around: { width: Math.max(0, width - 2 * margins - 832) + 2 * margins + 2 * padding,
+        height: 2 * padding + 8 } };
+}
+// In full screen: the terminal's padding, 0.5rem a side, and the line of controls
+// below it, one line of 1rem buttons (measured once in Chromium: 50.8 px high).
+const fullScreenAllowance = { padding: 8, controls: 52, around: { width: 16, height: 16 + 52 } };
 
 const context = checkArguments(`check-layout.mjs screen:${Object.keys(viewports).join('|screen:')}|full-screen:chromium`,
     (name, argument) => (name === 'screen' && argument in viewports)
@@ -74,25 +91,15 @@ function readLayout() {
     window.scrollTo(200, window.scrollY);
     const scrolledSideways = window.scrollX;
     window.scrollTo(0, window.scrollY);
-    // The room for the cells: the terminal's part of the page's width, and the screen's height, less its padding.
-    const terminal = document.getElementById('terminal');
-    const padding = getComputedStyle(terminal);
-    const parentPadding = getComputedStyle(terminal.parentElement);
-    const { fontSize } = show.terminal.options;
+    const box = ({ left, right, top, bottom }) => ({ left, right, top, bottom });
     return {
-        cell: { width: screenBox.width / show.terminal.cols / fontSize,
-            height: screenBox.height / show.terminal.rows / fontSize },
-        room: {
-            width: terminal.parentElement.clientWidth - parseFloat(parentPadding.paddingLeft)
-                - parseFloat(parentPadding.paddingRight) - parseFloat(padding.paddingLeft) - parseFloat(padding.paddingRight),
-            height: window.innerHeight - parseFloat(padding.paddingTop) - parseFloat(padding.paddingBottom),
-        },
         innerWidth: window.innerWidth,
         innerHeight: window.innerHeight,
         scrollWidth: document.documentElement.scrollWidth,
         scrolledSideways,
-        frame: { left: frameBox.left, right: frameBox.right, top: frameBox.top, bottom: frameBox.bottom },
-        screen: { left: screenBox.left, right: screenBox.right },
+        terminal: box(frameBox),
+        screen: box(screenBox),
+        controls: box(document.getElementById('controls').getBoundingClientRect()),
         rowCount: rows.length,
         columns: show.terminal.cols,
         fontSize: show.terminal.options.fontSize,
@@ -123,14 +130,16 @@ function readRowStyles() {
 }
 
 // Scrolled into view, the whole terminal inside the screen, the page as wide as
-// the screen, the bar's 98% in view, and text as large as the room allows, up to a desktop's.
-async function expectFits(engine, viewport) {
-    const where = `at ${viewport.width}×${viewport.height}`;
+// the screen, the bar's 98% in view, the padding and the controls no larger than
+// their allowance, and text as large as the rest of the screen allows: up to a
+// desktop's on a page, without a cap in full screen.
+async function expectFits(engine, viewport, fullScreen = false) {
+    const where = `${fullScreen ? 'in full screen ' : ''}at ${viewport.width}×${viewport.height}`;
     const layout = await engine.evaluate(readLayout);
     expect(layout.innerWidth === viewport.width && layout.scrollWidth <= viewport.width,
         `${where}, the page is laid out as wide as the screen (${layout.innerWidth} px, content ${layout.scrollWidth} px)`);
     expect(layout.scrolledSideways === 0, `${where}, nothing scrolls sideways (${layout.scrolledSideways} px)`);
-    const { frame } = layout;
+    const frame = layout.terminal;
     expect(frame.left >= 0 && frame.right <= viewport.width && frame.top >= 0 && frame.bottom <= layout.innerHeight,
         `${where}, scrolled into view, the whole terminal is inside the screen (${frame.left.toFixed(1)} to `
         + `${frame.right.toFixed(1)} px across, ${frame.top.toFixed(1)} to ${frame.bottom.toFixed(1)} px down)`);
@@ -142,7 +151,18 @@ async function expectFits(engine, viewport) {
         `${where}, the bar's 98% is on screen (${percent ? `${percent.left.toFixed(1)} to ${percent.right.toFixed(1)} px` : 'not found'})`);
     expect(layout.rowCount >= 21 && layout.rowCount <= 24 && layout.columns >= 58 && layout.columns <= 80,
         `${where}, the terminal has 58 to 80 columns and 21 to 24 rows (${layout.columns}×${layout.rowCount})`);
-    expectTextAsLargeAsTheRoomAllows(layout.fontSize, layout.room, layout.cell, largestTextOnAPage, where);
+    const allowance = fullScreen ? fullScreenAllowance : pageAllowance(viewport.width);
+    expectPaddingAtMost(layout, allowance.padding, where);
+    const controls = layout.controls.bottom - layout.controls.top;
+    if (fullScreen) {
+        expect(controls <= allowance.controls, `${where}, the line of controls is at most ${allowance.controls} px `
+            + `high (${controls.toFixed(1)} px)`);
+    }
+    expectTextAsLargeAsTheRoomAllows(layout, roomIn(viewport, allowance.around),
+        fullScreen ? Infinity : largestTextOnAPage, where);
+    console.log(`${where}: terminal ${(frame.right - frame.left).toFixed(1)}×${(frame.bottom - frame.top).toFixed(1)} px, `
+        + `cells ${(layout.screen.right - layout.screen.left).toFixed(1)}×`
+        + `${(layout.screen.bottom - layout.screen.top).toFixed(1)} px, controls ${controls.toFixed(1)} px high`);
     return layout;
 }
 
@@ -268,7 +288,7 @@ async function checkFullScreen(engineName) {
         await waitForEnd(engine, expected);
         await expectNoAxeViolation(engine, `${where}, at the final screen`);
         expectFinalScreen(expected, await engine.evaluate(readScreenInPage));
-        const layout = await expectFits(engine, wanted, wanted.font);
+        const layout = await expectFits(engine, wanted, true);
         console.log(`${where}: ${layout.columns}×${layout.rowCount} cells, text ${layout.fontSize.toFixed(2)} px`);
         const ending = await engine.evaluate(() => {
             const inView = (element) => {

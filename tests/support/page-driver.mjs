@@ -149,10 +149,13 @@ export async function waitForFrame(engine, path, milliseconds = 20000) {
 
 export const waitForStart = (engine) => engine.waitUntil(() => window.show?.startedAt > 0, 20000);
 
-// Resolves once the show is over; fails the check, saying so, if it does not end in time.
+// Resolves once the show is over and xterm.js has parsed all that it was handed
+// (it parses in tasks of its own, maybe after main has returned); fails the
+// check, saying so, if it does not end in time.
 export function waitForEnd(engine, expected) {
     const within = expected.totalMillis + 60000;
     return engine.waitUntil(() => window.show?.ended === true, within)
+        .then(() => engine.evaluate(() => new Promise((parsed) => show.terminal.write('', parsed))))
         .catch((error) => expect(false, `the show ends within ${within / 1000} s of its start (${error.message})`));
 }
 

@@ -101,55 +101,60 @@ export function readScreenInPage() {
 // In the page: how it stands, before the show, during it or after it: its moment
 // since main was called and how many hand-overs it had then, whether anything
 // runs, what the status line says, and what the terminal (its lines, up to
-// the last cell written) and the listener hold, once xterm.js has parsed those
-// hand-overs, however late it parses them (it does in tasks of its own).
-export async function readStageInPage() {
-    const at = show.startedAt > 0 ? performance.now() - show.startedAt : null;
-    const handOvers = show.handOvers.length;
-    if (show.terminal) await new Promise((resolve) => show.terminal.write('', resolve));
-    const buffer = show.terminal?.buffer.active;
-    const lines = [];
-    for (let row = 0; buffer && row < show.terminal.rows; row += 1) {
-        lines.push(buffer.getLine(buffer.viewportY + row).translateToString(true));
-    }
-    const cursor = document.querySelector('#terminal .xterm-cursor')?.getBoundingClientRect();
-    return {
-        startedAt: show.startedAt,
-        startedOnSharedClock: show.startedAt > 0 ? performance.timeOrigin + show.startedAt : null,
-        at,
-        handOvers,
-        running: show.program !== null,
-        ended: show.ended,
-        status: document.getElementById('status').textContent,
-        replayShown: !document.getElementById('replay').hidden,
-        lines,
-        text: lines.join('').trim(),
-        told: document.getElementById('narration').textContent,
-        cursorAt: buffer ? [buffer.cursorX, buffer.cursorY] : null,
-        cursorDrawn: Boolean(cursor && cursor.width > 0 && cursor.height > 0),
+// the last cell written) and the listener hold, all read at one instant, once
+// xterm.js has parsed exactly those hand-overs, however late it parses them (it
+// does in tasks of its own, and goes on to later writes in the same task).
+export function readStageInPage() {
+    const read = () => {
+        const buffer = show.terminal?.buffer.active;
+        const lines = [];
+        for (let row = 0; buffer && row < show.terminal.rows; row += 1) {
+            lines.push(buffer.getLine(buffer.viewportY + row).translateToString(true));
+        }
+        const cursor = document.querySelector('#terminal .xterm-cursor')?.getBoundingClientRect();
+        return {
+            startedAt: show.startedAt,
+            startedOnSharedClock: show.startedAt > 0 ? performance.timeOrigin + show.startedAt : null,
+            at: show.startedAt > 0 ? performance.now() - show.startedAt : null,
+            handOvers: show.handOvers.length,
+            running: show.program !== null,
+            ended: show.ended,
+            status: document.getElementById('status').textContent,
+            replayShown: !document.getElementById('replay').hidden,
+            lines,
+            text: lines.join('').trim(),
+            told: document.getElementById('narration').textContent,
+            cursorAt: buffer ? [buffer.cursorX, buffer.cursorY] : null,
+            cursorDrawn: Boolean(cursor && cursor.width > 0 && cursor.height > 0),
+        };
     };
+    if (!show.terminal) return read();
+    return new Promise((resolve) => {
+        // The page writes each hand-over to the terminal in the task that records
+        // it, so the `written` so far are all that xterm.js has parsed when it calls
+        // back, before it parses any later one. One that came meanwhile is queued
+        // behind: then read again, behind it.
+        const readOnceParsed = () => {
+            const written = show.handOvers.length;
+            show.terminal.write('', () => {
+                if (show.handOvers.length === written) resolve(read());
+                else readOnceParsed();
+            });
+        };
+        readOnceParsed();
+    });
 }
 
-// In a frame that the embed fills: its size and what scrolls in it, where the
-// terminal and its controls are, the terminal's cells and text, a cell's size for
-// each pixel of text, the room for the cells (the frame less the line of
-// controls and the terminal's padding), and whether full screen is offered.
+// In a frame that the embed fills: its engine, its size and what scrolls in it,
+// where the terminal, its cells and its controls are, the terminal's cells and
+// text, and whether full screen is offered.
 export function readFitInPage() {
     const box = (element) => {
         const { left, top, right, bottom } = element.getBoundingClientRect();
         return { left, top, right, bottom };
     };
-    const terminal = document.getElementById('terminal');
-    const padding = getComputedStyle(terminal);
-    const screen = document.querySelector('#terminal .xterm-screen').getBoundingClientRect();
-    const { fontSize } = show.terminal.options;
     return {
-        cell: { width: screen.width / show.terminal.cols / fontSize, height: screen.height / show.terminal.rows / fontSize },
-        room: {
-            width: window.innerWidth - parseFloat(padding.paddingLeft) - parseFloat(padding.paddingRight),
-            height: window.innerHeight - document.getElementById('controls').getBoundingClientRect().height
-                - parseFloat(padding.paddingTop) - parseFloat(padding.paddingBottom),
-        },
+        engine: /Firefox\//.test(navigator.userAgent) ? 'firefox' : 'chromium',
         width: window.innerWidth,
         height: window.innerHeight,
         scrollWidth: document.documentElement.scrollWidth,
@@ -164,41 +169,97 @@ export function readFitInPage() {
     };
 }
 
-// The largest text, in pixels, at which the fewest cells the show needs (its
-// bar's 57 columns and the cursor behind it, its 20 lines and the cursor's row)
-// fit a room of `room.width` × `room.height` pixels, where a cell is `cell.width`
-// × `cell.height` pixels for each pixel of text, and never more than `cap`.
-export function largestTextThatFits(room, cell, cap = Infinity) {
-    return Math.min(cap, room.width / (58 * cell.width), room.height / (21 * cell.height));
-}
-// How much of that the text keeps once its cells are rounded to whole device
-// pixels and the fit has stepped down a quarter pixel at a time till they fit:
-// the least measured was 0.90, at 4.68 px in a 320×180 frame.
-const roundingShare = 0.88;
+// DejaVu Sans Mono's cell for each pixel of text, as xterm.js lays it out: its
+// advance by its ascent and descent, in the font's units (2048 to an em).
+const fontCell = { width: 1233 / 2048, height: 2384 / 2048 };
+// What rounding to whole pixels may add to a cell: a row's ascent and descent
+// are each rounded to a whole pixel, to the nearest in Chromium (a pixel in all)
+// and up in Firefox (two); xterm.js measures 32 characters to a whole pixel (1/32
+// px a column); and the fit steps down a quarter pixel at a time.
+const rounding = { row: { chromium: 1, firefox: 2 }, column: 1 / 32, step: 0.25 };
 
-// The terminal's text at least as large as its room allows, rounding aside.
-export function expectTextAsLargeAsTheRoomAllows(fontSize, room, cell, cap, where) {
-    const allowed = largestTextThatFits(room, cell, cap);
-    expect(fontSize >= roundingShare * allowed, `${where}, the text is ${fontSize.toFixed(2)} px, as large as its room `
-        + `of ${room.width.toFixed(0)}×${room.height.toFixed(0)} px allows (${allowed.toFixed(2)} px, less rounding)`);
+// The least text, in pixels, for a room of `room.width` × `room.height` CSS
+// pixels in `engine`, never more than `cap`: the largest at which the fewest
+// cells the show needs (its bar's 57 columns and the cursor behind it, its 20
+// lines and the cursor's row) fit there however they are rounded, less a step
+// where the room, not the cap, sets it.
+export function leastTextFor(room, cap = Infinity, engine = 'chromium') {
+    const fits = Math.min((room.width / 58 - rounding.column) / fontCell.width,
+        (room.height / 21 - rounding.row[engine]) / fontCell.height);
+    return fits >= cap ? cap : fits - rounding.step;
 }
 
-// In a frame that the embed fills (read by readFitInPage): nothing scrolls, the
-// whole terminal and its controls are inside, with 58 to 80 columns and 21 to 24
-// rows, and text as large as the frame allows, since its host chose its size.
-export function expectFitsItsFrame(fit, where) {
-    const inside = (box) => box.left >= 0 && box.top >= 0 && box.right <= fit.width && box.bottom <= fit.height;
+// A screen's or a frame's `size`, as the test set it, less what the page
+// around the cells may take at most there (`around`, as the check states it).
+export function roomIn(size, around) {
+    return { width: size.width - around.width, height: size.height - around.height, size, around };
+}
+
+// The terminal's text at least as large as its `room` (from roomIn) allows, never
+// more than `cap`, and its cells (`fit.screen`, a box) at least as large as 58×21
+// cells of that text, however rounded: a share of the size.
+export function expectTextAsLargeAsTheRoomAllows(fit, room, cap, where) {
+    const least = leastTextFor(room, cap, fit.engine);
+    const { size, around } = room;
+    expect(fit.fontSize >= least, `${where}, the text is ${fit.fontSize.toFixed(2)} px, at least the `
+        + `${least.toFixed(2)} px that fit ${size.width}×${size.height} px less ${around.width}×${around.height} px `
+        + `for the page around the cells${cap < Infinity ? `, up to ${cap} px` : ''}`);
+    const cells = { width: fit.screen.right - fit.screen.left, height: fit.screen.bottom - fit.screen.top };
+    // Rounded to the nearest pixel, a row may be a pixel shorter than the font's.
+    const share = { width: 58 * (fontCell.width * least - rounding.column) / size.width,
+        height: 21 * (fontCell.height * least - rounding.row.chromium) / size.height };
+    const percent = (value) => `${(100 * value).toFixed(1)} %`;
+    expect(cells.width >= share.width * size.width && cells.height >= share.height * size.height,
+        `${where}, the cells fill ${percent(cells.width / size.width)} of the width and `
+        + `${percent(cells.height / size.height)} of the height, at least ${percent(share.width)} and `
+        + `${percent(share.height)} (58×21 cells of ${least.toFixed(2)} px text)`);
+}
+
+// The terminal's padding (its box less its cells) at most `padding` px a side, layout's fractions aside.
+export function expectPaddingAtMost(fit, padding, where) {
+    const gaps = [fit.screen.left - fit.terminal.left, fit.screen.top - fit.terminal.top,
+        fit.terminal.right - fit.screen.right, fit.terminal.bottom - fit.screen.bottom];
+    expect(gaps.every((gap) => gap >= -0.1 && gap <= padding + 0.1), `${where}, the terminal's padding is at most `
+        + `${padding} px a side (${gaps.map((gap) => gap.toFixed(1)).join(', ')} px)`);
+}
+
+// What the embed in a frame `width` px wide may give to other things than its
+// cells, at most: the terminal's padding a side (0.25rem up to 30rem wide, 0.5rem
+// wider), and the height of the line of controls below, which wraps in a narrow
+// frame (measured once, at the end of the show, full screen offered: 63.9 px
+// below 400 px and 55.5 px below 600 px in Chromium; one line from 600 px, 29.2
+// px in Chromium and 30.2 px in Firefox).
+export function embedAllowance(width) {
+    const padding = width <= 480 ? 4 : 8;
+    let controls = 31;
+    if (width < 400) controls = 64;
+    else if (width < 600) controls = 56;
+    return { padding, controls, around: { width: 2 * padding, height: 2 * padding + controls } };
+}
+
+// In a frame that the embed fills (read by readFitInPage), of `size` as the test
+// set it (by default its own): nothing scrolls, the whole terminal and its controls
+// are inside, with 58 to 80 columns and 21 to 24 rows, the padding and the
+// controls no larger than the embed's allowance, and text as large as the rest
+// of the frame allows, since its host chose its size.
+export function expectFitsItsFrame(fit, where, size = { width: fit.width, height: fit.height }) {
+    const inside = (box) => box.left >= 0 && box.top >= 0 && box.right <= size.width && box.bottom <= size.height;
     const round = (box) => [box.left, box.top, box.right, box.bottom].map((value) => value.toFixed(1)).join(', ');
-    expect(fit.scrollWidth <= fit.width && fit.scrollHeight <= fit.height,
+    expect(fit.scrollWidth <= size.width && fit.scrollHeight <= size.height,
         `${where}, nothing scrolls: no scroll bar (content ${fit.scrollWidth}×${fit.scrollHeight})`);
     expect(inside(fit.terminal) && inside(fit.screen) && inside(fit.controls), `${where}, the whole terminal and its `
-        + `controls are inside the ${fit.width}×${fit.height} frame (terminal ${round(fit.terminal)}; controls `
+        + `controls are inside the ${size.width}×${size.height} frame (terminal ${round(fit.terminal)}; controls `
         + `${round(fit.controls)})`);
     expect(fit.columns >= 58 && fit.columns <= 80 && fit.rows >= 21 && fit.rows <= 24,
         `${where}, the terminal has 58 to 80 columns and 21 to 24 rows (${fit.columns}×${fit.rows})`);
-    expectTextAsLargeAsTheRoomAllows(fit.fontSize, fit.room, fit.cell, Infinity, where);
+    const allowance = embedAllowance(size.width);
+    expectPaddingAtMost(fit, allowance.padding, where);
+    const controls = fit.controls.bottom - fit.controls.top;
+    expect(controls <= allowance.controls, `${where}, the line of controls is at most ${allowance.controls} px high `
+        + `(${controls.toFixed(1)} px)`);
+    expectTextAsLargeAsTheRoomAllows(fit, roomIn(size, allowance.around), Infinity, where);
     console.log(`${where}: ${fit.columns}×${fit.rows} cells, text ${fit.fontSize.toFixed(2)} px, terminal at `
-        + `${round(fit.terminal)}`);
+        + `${round(fit.terminal)}, controls ${controls.toFixed(1)} px high`);
 }
 
 // The gaps between hand-overs, each less the pause between their writes, in
