@@ -80,8 +80,12 @@ export async function withPage(context, options, check) {
     const engine = await openEngine(engineName, [origin, hostOrigin], options);
     engine.name = engineName;
     engine.origin = origin;
-    const address = (folder, base, path) => (fromDisk
-        ? pathToFileURL(join(folder, path === '/' ? 'index.html' : path)).href : `${base}${path}`);
+    // A path may end with a query (index.html?loop), which a file's address keeps as such.
+    const address = (folder, base, path) => {
+        if (!fromDisk) return `${base}${path}`;
+        const [file, query = ''] = path.split(/(?=\?)/);
+        return pathToFileURL(join(folder, file === '/' ? 'index.html' : file)).href + query;
+    };
     engine.open = (path = '/') => engine.goto(address(context.folder, origin, path));
     engine.openHost = (path) => engine.goto(address(hostFolder, hostOrigin, path));
     engine.shoot = async (name) => {
@@ -220,14 +224,20 @@ export function untilInPage({ moment = 0, handOvers = 0, reader = null }) {
 export async function expectTheWholeShow(engine, expected, how) {
     await waitForEnd(engine, expected);
     const record = await engine.evaluate(readShowInPage);
+    expectTheRunInTime(engine, expected, record, how);
+    expectFinalScreen(expected, await engine.evaluate(readScreenInPage));
+    return record;
+}
+
+// A run in time, from its record (readShowInPage's), however it was read.
+export function expectTheRunInTime(engine, expected, record, how) {
     const timing = expectHandOvers(expected, record, earliness, lateness,
         `within ${lateness / 1000} s of its moment`, gapMedianBound);
     console.log(`${engine.name}, ${how}: first hand-over at ${timing.first.toFixed(1)} ms, last letter at `
         + `${record.handOvers.at(-3)?.at.toFixed(1)} ms, end at ${timing.end.toFixed(1)} ms, `
         + `latest ${timing.worstLate.toFixed(1)} ms, earliest ${timing.worstEarly.toFixed(1)} ms, `
         + `median gap less its pause ${timing.gaps.median.toFixed(2)} ms`);
-    expectFinalScreen(expected, await engine.evaluate(readScreenInPage));
-    return record;
+    return timing;
 }
 
 // In the page, before its scripts: every worker that it starts runs `prefix` (a
