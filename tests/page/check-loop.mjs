@@ -38,10 +38,12 @@ const waitingWords = "Le spectacle commencera dès qu'il sera en vue.";
 const hiddenPastTheHold = 5000;
 // When the hold is read, before its end: time enough for a busy machine to answer.
 const holdReadBefore = 2500;
-// How much more the heap may hold after run 3 than after run 1, once collected:
-// the page keeps the run before the last one's record (365 hand-overs, about 60 KB
-// in Chromium's heap), and collection leaves some noise (tens of KB, measured).
-const heapGrowthBound = 256 * 1024;
+// How much more the page's own JavaScript values (its objects, arrays, closures,
+// strings and numbers, not the engine's compiled code, which V8 keeps optimising
+// over the first runs) may weigh at run 4's start than at run 2's, once collected.
+// Measured once: 12.5 KiB more as the page is, and 82.6 KiB with each run's record
+// left behind (365 hand-overs, each an object, a number and a Uint8Array: 35 KiB a run).
+const valuesGrowthBound = 32 * 1024;
 
 // In the page, after its scripts: notes which workers it makes from now on and
 // which it ends (window.held.workers, the live ones), the listeners it adds to its
@@ -111,14 +113,30 @@ function readHeldInPage() {
         elements: document.getElementsByTagName('*').length, runs: show.runs };
 }
 
-// In Chromium, the page's JavaScript heap once collected, in bytes; null elsewhere.
+// The kinds of nodes in a V8 heap snapshot that are the page's own JavaScript values.
+const valueKinds = new Set(['object', 'closure', 'array', 'regexp', 'number', 'string', 'concatenated string',
+    'sliced string', 'bigint', 'symbol']);
+
+// In Chromium, once collected: the JavaScript heap in use, and the bytes of the
+// page's own values in a heap snapshot, in bytes; null elsewhere.
 async function collectedHeap(engine) {
     if (engine.name !== 'chromium') return null;
     const client = await engine.page.createCDPSession();
     await client.send('HeapProfiler.collectGarbage');
     const { usedSize } = await client.send('Runtime.getHeapUsage');
+    const chunks = [];
+    client.on('HeapProfiler.addHeapSnapshotChunk', ({ chunk }) => chunks.push(chunk));
+    await client.send('HeapProfiler.takeHeapSnapshot', { reportProgress: false });
     await client.detach();
-    return usedSize;
+    const { snapshot: { meta }, nodes, strings } = JSON.parse(chunks.join(''));
+    const fields = meta.node_fields.length;
+    const [type, name, size] = ['type', 'name', 'self_size'].map((field) => meta.node_fields.indexOf(field));
+    let values = 0;
+    for (let node = 0; node < nodes.length; node += fields) {
+        const kind = meta.node_types[0][nodes[node + type]];
+        if (valueKinds.has(kind) && !strings[nodes[node + name]].startsWith('system /')) values += nodes[node + size];
+    }
+    return { used: usedSize, values };
 }
 
 // Resolves once run `count` has started (main called), within `milliseconds`.
@@ -274,10 +292,12 @@ async function checkLoop(engineName) {
         expect(atRun4.elements === atRun2.elements, `no element left behind (${atRun2.elements} at run 2's start, `
             + `${atRun4.elements} at run 4's)`);
         if (chromium) {
-            const growth = atRun4.heap - atRun2.heap;
-            expect(growth <= heapGrowthBound, `the heap, once collected, grew by at most ${heapGrowthBound / 1024} KiB `
-                + `(${(atRun2.heap / 1024).toFixed(0)} KiB at run 2's start, ${(atRun4.heap / 1024).toFixed(0)} KiB `
-                + `at run 4's: ${(growth / 1024).toFixed(1)} KiB)`);
+            const kib = (bytes) => (bytes / 1024).toFixed(1);
+            const growth = atRun4.heap.values - atRun2.heap.values;
+            expect(growth <= valuesGrowthBound, `the page's own values, once collected, weigh at most `
+                + `${valuesGrowthBound / 1024} KiB more (${kib(atRun2.heap.values)} KiB at run 2's start, `
+                + `${kib(atRun4.heap.values)} KiB at run 4's: ${kib(growth)} KiB; the whole heap in use, its code `
+                + `too, ${kib(atRun2.heap.used)} then ${kib(atRun4.heap.used)} KiB)`);
         }
         await engine.shoot(`loop-${engineName}`);
     });
