@@ -251,6 +251,8 @@ async function checkLoop(engineName) {
             && shownOnPageClock >= run2End + statedHold + hiddenPastTheHold / 2, `the page was hidden before run 2 `
             + `ended, and shown again well after its hold (hidden at ${(hidden?.sinceStart / 1000).toFixed(1)} s into `
             + `run 2, shown ${((shownOnPageClock - run2End) / 1000).toFixed(1)} s after its end)`);
+        expect(shown?.status === waitingWords, `hidden when the hold ended, the page said `
+            + `${JSON.stringify(waitingWords)} until it was seen (${JSON.stringify(shown?.status)})`);
         expectTheRunInTime(view, expected, run2Record, 'run 2, hidden at its end');
         const sightToStart = run3.startedOnSharedClock - (shown?.at ?? NaN);
         expect(sightToStart >= -earliness && sightToStart <= lateness, `run 3 starts once the page is seen again, `

@@ -173,7 +173,7 @@ export function waitForSizeInPage({ width, height }) {
 // In the page, before its scripts or after them: notes in window.visibility its
 // visibility now and at each change, each with its moment on the clock that every
 // document shares (`at`), since main was called (`sinceStart`, or null before),
-// and how much of the show had come by then; and, every `tickEvery` ms if given,
+// how much of the show had come by then, and what the status line said; and, every `tickEvery` ms if given,
 // a tick of a timer of its own in window.ticks (moments since main was called),
 // to show how the browser throttled it.
 export function recordVisibilityInPage(tickEvery) {
@@ -183,6 +183,7 @@ export function recordVisibilityInPage(tickEvery) {
         state: document.visibilityState,
         handOvers: window.show?.handOvers.length ?? 0,
         started: (window.show?.startedAt ?? 0) > 0,
+        status: document.getElementById('status')?.textContent ?? null,
     });
     window.visibility = [note()];
     document.addEventListener('visibilitychange', () => window.visibility.push(note()));
