@@ -5,10 +5,13 @@
 // unchanged. The hand-overs are kept in `show.handOvers`, with the moments they
 // reached the terminal on the page's clock, for whoever checks them.
 // The show waits for its audience: it starts the first time someone can see its
-// terminal, or when the page that frames it says that its slide is shown.
+// terminal, or when the page that frames it says that its slide is shown. On a
+// loop (loop.js), each run after the first waits for it in the same way, once
+// the previous run's final screen has stayed for its hold.
 import { keepFitted, largestFontSize } from './fit.js';
 import { listenToHost } from './host.js';
 import { loadScript } from './load.js';
+import { afterTheHold, asksForLoop, holdWords } from './loop.js';
 import { createNarrator } from './narration.js';
 import { loadProgram, runProgram } from './program.js';
 import { whenFirstSeen } from './sight.js';
@@ -22,6 +25,8 @@ const show = {
     ended: false,
     endedAt: null, // milliseconds since startedAt when main returned
     exitStatus: null,
+    runs: 0, // how many runs have started, on a loop or by a replay
+    previousRun: null, // the last run that ended before this one: { startedAt, handOvers, ended, endedAt, exitStatus }
 };
 window.show = show;
 
@@ -73,6 +78,9 @@ const waitingWords = "Le spectacle commencera dès qu'il sera en vue.";
 let run = null;
 // Whether the show has been asked to start, by being seen or by the host: it starts by sight only once.
 let begun = false;
+// Whether the page's address asks for a loop, and the wait for the next run once one has ended: its AbortController.
+const onALoop = asksForLoop(location.search);
+let nextRun = null;
 
 // Resolves once xterm.js has parsed every write handed to it so far: it parses
 // them later, in tasks of its own.
@@ -86,6 +94,10 @@ async function setTheStage() {
     show.terminal ??= openTerminal();
     show.narrator ??= createNarrator(document.getElementById('narration'));
     await writesParsed(show.terminal);
+    if (show.ended) {
+        const { startedAt, handOvers, ended, endedAt, exitStatus } = show;
+        show.previousRun = { startedAt, handOvers, ended, endedAt, exitStatus };
+    }
     show.terminal.reset();
     // xterm.js draws no cursor until its terminal has had the keyboard's focus,
     // which the page never gives it, or has switched screens: this switch to the
@@ -119,6 +131,7 @@ async function play(signal) {
         },
         started: (startedAt) => {
             show.startedAt = startedAt;
+            show.runs += 1;
             say("Le spectacle a commencé : dix secondes de silence d'abord.");
         },
     });
@@ -127,7 +140,8 @@ async function play(signal) {
     show.program.terminate();
     show.program = null;
     run = null;
-    say('Le spectacle est terminé.');
+    say(onALoop ? holdWords : 'Le spectacle est terminé.');
+    if (onALoop) waitForTheNextRun();
     button.textContent = 'Rejouer le spectacle';
     button.hidden = false;
     // In a frame, the focus moves only where the visitor already is, and scrolls
@@ -145,8 +159,19 @@ function tell(error) {
     button.hidden = false;
 }
 
+// On a loop: the next run, once the hold is over and someone can see it.
+function waitForTheNextRun() {
+    nextRun = new AbortController();
+    afterTheHold(document.getElementById('terminal'), nextRun.signal, {
+        begin: playOrTell,
+        unseen: () => say(waitingWords),
+    });
+}
+
 function playOrTell() {
     begun = true;
+    nextRun?.abort();
+    nextRun = null;
     run?.abort();
     const thisRun = new AbortController();
     run = thisRun;
@@ -157,8 +182,11 @@ function playOrTell() {
     });
 }
 
-// Ends the run under way, if any, and sets the stage as it was before the show.
+// Ends the run under way, if any, or the wait for the next run on a loop, and sets
+// the stage as it was before the show.
 function stopAndWait() {
+    nextRun?.abort();
+    nextRun = null;
     run?.abort();
     run = null;
     show.program = null;

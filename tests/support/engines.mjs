@@ -1,14 +1,15 @@
 // One way to drive the page in each browser engine: Chromium and Firefox through
 // puppeteer-core, WebKit through WebDriver. Each resolves to
-// { page, goto(url), evaluate(fn, arg), waitUntil(fn, milliseconds), screenshot(path), refused,
+// { page, goto(url), evaluate(fn, arg), waitUntil(fn, milliseconds, ...args), screenshot(path), refused,
 //   accessibilityTree(), hide(), reveal(), errors, close() },
 // where `page` is the puppeteer page (null in WebKit), `refused` lists the
 // requests to another origin that were refused, and accessibilityTree()
 // resolves to the nodes of Accessibility.getFullAXTree (both Chromium only;
-// null elsewhere); hide() puts another tab in front of the page, as a visitor
-// who looks away does, and reveal() brings the page back; `errors` lists the
-// page's errors as the driver saw them (Chromium and Firefox; null in WebKit,
-// whose pages keep their own in window.pageErrors, as every engine's do).
+// null elsewhere); hide() puts another tab in front of the page (in WebKit,
+// minimises its window), as a visitor who looks away does, and reveal() brings
+// the page back; `errors` lists the page's errors as the driver saw them
+// (Chromium and Firefox; null in WebKit, whose pages keep their own in
+// window.pageErrors, as every engine's do).
 import { writeFileSync } from 'node:fs';
 import { launchChromium, launchFirefox } from './browser.mjs';
 import { recordErrorsInPage } from './serve.mjs';
@@ -98,11 +99,11 @@ export async function openEngine(name, origins, { throttled = false, viewport, b
         refused: null,
         accessibilityTree: null,
         errors: null,
-        hide: () => Promise.reject(new Error('no other tab in MiniBrowser')),
-        reveal: () => Promise.resolve(),
+        hide: () => webkit.hide(),
+        reveal: () => webkit.reveal(),
         goto: (url) => webkit.goto(url),
         evaluate: (fn, arg) => webkit.evaluate(fn, arg),
-        waitUntil: (fn, milliseconds) => webkit.waitUntil(fn, milliseconds),
+        waitUntil: (fn, milliseconds, ...args) => webkit.waitUntil(fn, milliseconds, ...args),
         screenshot: async (path) => writeFileSync(path, await webkit.screenshot()),
         close: () => webkit.close(),
     };

@@ -80,8 +80,12 @@ export async function withPage(context, options, check) {
     const engine = await openEngine(engineName, [origin, hostOrigin], options);
     engine.name = engineName;
     engine.origin = origin;
-    const address = (folder, base, path) => (fromDisk
-        ? pathToFileURL(join(folder, path === '/' ? 'index.html' : path)).href : `${base}${path}`);
+    // A path may end with a query (index.html?loop), which a file's address keeps as such.
+    const address = (folder, base, path) => {
+        if (!fromDisk) return `${base}${path}`;
+        const [file, query = ''] = path.split(/(?=\?)/);
+        return pathToFileURL(join(folder, file === '/' ? 'index.html' : file)).href + query;
+    };
     engine.open = (path = '/') => engine.goto(address(context.folder, origin, path));
     engine.openHost = (path) => engine.goto(address(hostFolder, hostOrigin, path));
     engine.shoot = async (name) => {
@@ -172,7 +176,7 @@ export function waitForSizeInPage({ width, height }) {
 // In the page, before its scripts or after them: notes in window.visibility its
 // visibility now and at each change, each with its moment on the clock that every
 // document shares (`at`), since main was called (`sinceStart`, or null before),
-// and how much of the show had come by then; and, every `tickEvery` ms if given,
+// how much of the show had come by then, and what the status line said; and, every `tickEvery` ms if given,
 // a tick of a timer of its own in window.ticks (moments since main was called),
 // to show how the browser throttled it.
 export function recordVisibilityInPage(tickEvery) {
@@ -182,6 +186,7 @@ export function recordVisibilityInPage(tickEvery) {
         state: document.visibilityState,
         handOvers: window.show?.handOvers.length ?? 0,
         started: (window.show?.startedAt ?? 0) > 0,
+        status: document.getElementById('status')?.textContent ?? null,
     });
     window.visibility = [note()];
     document.addEventListener('visibilitychange', () => window.visibility.push(note()));
@@ -223,14 +228,20 @@ export function untilInPage({ moment = 0, handOvers = 0, reader = null }) {
 export async function expectTheWholeShow(engine, expected, how) {
     await waitForEnd(engine, expected);
     const record = await engine.evaluate(readShowInPage);
+    expectTheRunInTime(engine, expected, record, how);
+    expectFinalScreen(expected, await engine.evaluate(readScreenInPage));
+    return record;
+}
+
+// A run in time, from its record (readShowInPage's), however it was read.
+export function expectTheRunInTime(engine, expected, record, how) {
     const timing = expectHandOvers(expected, record, earliness, lateness,
         `within ${lateness / 1000} s of its moment`, gapMedianBound);
     console.log(`${engine.name}, ${how}: first hand-over at ${timing.first.toFixed(1)} ms, last letter at `
         + `${record.handOvers.at(-3)?.at.toFixed(1)} ms, end at ${timing.end.toFixed(1)} ms, `
         + `latest ${timing.worstLate.toFixed(1)} ms, earliest ${timing.worstEarly.toFixed(1)} ms, `
         + `median gap less its pause ${timing.gaps.median.toFixed(2)} ms`);
-    expectFinalScreen(expected, await engine.evaluate(readScreenInPage));
-    return record;
+    return timing;
 }
 
 // In the page, before its scripts: every worker that it starts runs `prefix` (a

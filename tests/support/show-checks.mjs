@@ -69,14 +69,16 @@ export function readForeignResourcesInPage(origins = []) {
         .filter((name) => !own.includes(new URL(name).origin) && !/^(data|blob):/.test(name));
 }
 
-// In the page: its record of the hand-overs, with their bytes as plain arrays.
-export function readShowInPage() {
+// In the page: its record of the hand-overs, with their bytes as plain arrays: the
+// run under way or last ended, or with `previous`, on a loop, the run that ended before it.
+export function readShowInPage(previous = false) {
+    const run = previous ? show.previousRun : show;
     return {
-        startedAt: show.startedAt,
-        ended: show.ended,
-        endedAt: show.endedAt,
-        exitStatus: show.exitStatus,
-        handOvers: show.handOvers.map((handOver) => ({ at: handOver.at, bytes: [...handOver.bytes] })),
+        startedAt: run.startedAt,
+        ended: run.ended,
+        endedAt: run.endedAt,
+        exitStatus: run.exitStatus,
+        handOvers: run.handOvers.map((handOver) => ({ at: handOver.at, bytes: [...handOver.bytes] })),
     };
 }
 

@@ -39,7 +39,8 @@ async function waitUntil(ready, what) {
     throw new Error(`${what} never answered`);
 }
 
-// Resolves to { goto(url), evaluate(fn, arg), waitUntil(fn, milliseconds), screenshot(), close() }.
+// Resolves to { goto(url), evaluate(fn, arg), waitUntil(fn, milliseconds, ...args), hide(), reveal(),
+// screenshot(), close() }.
 export async function launchWebKit() {
     const xvfb = findOnPath('Xvfb');
     if (!xvfb) fail('Xvfb is missing: apt-get install xvfb');
@@ -77,6 +78,8 @@ export async function launchWebKit() {
         throw error;
     }
     const path = `/session/${session}`;
+    // The window's size, as hide() found it.
+    let rect = null;
     return {
         async goto(url) {
             await command('POST', `${path}/url`, { url });
@@ -86,17 +89,28 @@ export async function launchWebKit() {
             return command('POST', `${path}/execute/sync`,
                 { script: `return (${fn}).apply(null, arguments);`, args: arg === undefined ? [] : [arg] });
         },
-        // Resolves once `fn` holds in the page, which asks it every 500 ms.
-        async waitUntil(fn, milliseconds) {
+        // Resolves once `fn(...args)` holds in the page, which asks it every 500 ms.
+        async waitUntil(fn, milliseconds, ...args) {
             await command('POST', `${path}/timeouts`, { script: milliseconds });
             return command('POST', `${path}/execute/sync`, {
                 script: `const holds = ${fn};
+                    const args = arguments;
                     return new Promise((resolve) => {
-                        const ask = () => (holds() ? resolve(true) : setTimeout(ask, 500));
+                        const ask = () => (holds(...args) ? resolve(true) : setTimeout(ask, 500));
                         ask();
                     });`,
-                args: [],
+                args,
             });
+        },
+        // Minimises the window, as a visitor who looks away does: MiniBrowser's
+        // other tabs and windows leave the page visible, in a display with no
+        // window manager; reveal() gives the window back its size, and the page is
+        // visible again.
+        async hide() {
+            rect = await command('POST', `${path}/window/minimize`, {});
+        },
+        async reveal() {
+            if (rect) await command('POST', `${path}/window/rect`, { width: rect.width, height: rect.height });
         },
         // The page's viewport as a PNG.
         async screenshot() {

@@ -1,0 +1,309 @@
+// The show on a loop, in real time, where nobody clicks (a shop window, a
+// projector, a stream): asked for by its address, it plays run after run, each
+// the exact show on its own timeline, each after the last one's final screen has
+// stayed for the hold, and each, as the first, only once someone can see it.
+//   node check-loop.mjs CHECK PAGE_FOLDER EXPECTED_SHOW_PROGRAM ARTEFACT_FOLDER
+// CHECK is loop:ENGINE, one check that does it all, in
+//   chromium  embed.html?loop in a host's frame, beside embed.html without the word,
+//             which plays once and offers to play again, as it always has; the host's
+//             "slide:stop" in a hold ends the loop, and its "slide:start" plays at once
+//   firefox   index.html?loop, opened from disk
+//   webkit    index.html?loop, served
+// In each: runs 1 and 2 back to back, exact, the second starting its silence
+// the hold after the first's end, the final screen staying and the replay button
+// shown meanwhile; the page hidden before run 2 ends and shown well after its
+// hold, and run 3 starting only then; run 3 exact, and no worker left after it;
+// then, at run 4's start against run 2's, what the page holds (one worker, as
+// many listeners on its window and document, as many elements, and in Chromium
+// a heap, once collected, no more than a small bound larger).
+import { join } from 'node:path';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { failAfter } from '../support/browser.mjs';
+import { engineNames } from '../support/engines.mjs';
+import { checkArguments, earliness, expectTheRunInTime, expectTheWholeShow, lateness, pause, recordVisibilityInPage,
+    untilInPage, waitForFrame, withPage } from '../support/page-driver.mjs';
+import { expect, finish, readShowInPage, readStageInPage } from '../support/show-checks.mjs';
+
+const context = checkArguments('check-loop.mjs loop:ENGINE',
+    (name, argument) => name === 'loop' && engineNames.includes(argument));
+const { expected } = context;
+// Three runs, two holds, a hidden tab and a host's stop: about 3 min 20 s.
+failAfter(360);
+
+// The hold between runs that the page states ("dans dix secondes") and docs/web.md.
+const statedHold = 10000;
+const holdWords = 'Le spectacle reprendra dans dix secondes.';
+const waitingWords = "Le spectacle commencera dès qu'il sera en vue.";
+// How long the page stays hidden after the hold would have ended: run 3 must wait for it.
+const hiddenPastTheHold = 5000;
+// When the hold is read, before its end: time enough for a busy machine to answer.
+const holdReadBefore = 2500;
+// How much more the page's own JavaScript values (its objects, arrays, closures,
+// strings and numbers, not the engine's compiled code, which V8 keeps optimising
+// over the first runs) may weigh at run 4's start than at run 2's, once collected.
+// Measured once: 12.5 KiB more as the page is, and 82.6 KiB with each run's record
+// left behind (365 hand-overs, each an object, a number and a Uint8Array: 35 KiB a run).
+const valuesGrowthBound = 32 * 1024;
+
+// In the page, after its scripts: notes which workers it makes from now on and
+// which it ends (window.held.workers, the live ones), the listeners it adds to its
+// window and document and removes (window.held.listeners; those added once, which
+// end themselves, are left out), and its timers still to come (window.held.timers).
+function watchWhatThePageHoldsInPage() {
+    if (window.held) return;
+    const held = { workers: new Set(), ended: new WeakSet(), endedCount: 0, listeners: new Map(), timers: new Set() };
+    window.held = held;
+    const { setTimeout: set, clearTimeout: clear, setInterval: repeat, clearInterval: stopRepeating } = window;
+    window.setTimeout = (callback, ...rest) => {
+        const id = set((...parts) => {
+            held.timers.delete(id);
+            return typeof callback === 'function' ? callback(...parts) : undefined;
+        }, ...rest);
+        held.timers.add(id);
+        return id;
+    };
+    window.setInterval = (...parts) => {
+        const id = repeat(...parts);
+        held.timers.add(id);
+        return id;
+    };
+    window.clearTimeout = (id) => {
+        held.timers.delete(id);
+        clear(id);
+    };
+    window.clearInterval = (id) => {
+        held.timers.delete(id);
+        stopRepeating(id);
+    };
+    const PageWorker = window.Worker;
+    window.Worker = class WatchedWorker extends PageWorker {
+        constructor(...parts) {
+            super(...parts);
+            held.workers.add(this);
+        }
+    };
+    const terminate = PageWorker.prototype.terminate;
+    PageWorker.prototype.terminate = function watchedTerminate() {
+        held.workers.delete(this);
+        if (!held.ended.has(this)) held.endedCount += 1;
+        held.ended.add(this);
+        return terminate.call(this);
+    };
+    const key = (target, type, options) => `${target === window ? 'window' : 'document'} ${type} `
+        + `${typeof options === 'boolean' ? options : Boolean(options?.capture)}`;
+    const { addEventListener, removeEventListener } = EventTarget.prototype;
+    EventTarget.prototype.addEventListener = function watchedAdd(type, listener, options) {
+        if ((this === window || this === document) && listener && !options?.once) {
+            if (!held.listeners.has(listener)) held.listeners.set(listener, new Set());
+            held.listeners.get(listener).add(key(this, type, options));
+        }
+        return addEventListener.call(this, type, listener, options);
+    };
+    EventTarget.prototype.removeEventListener = function watchedRemove(type, listener, options) {
+        if (this === window || this === document) held.listeners.get(listener)?.delete(key(this, type, options));
+        return removeEventListener.call(this, type, listener, options);
+    };
+}
+
+// In the page: what it holds now, as watched above, and its elements.
+function readHeldInPage() {
+    const { held } = window;
+    const listeners = [...held.listeners.values()].reduce((sum, keys) => sum + keys.size, 0);
+    return { workers: held.workers.size, ended: held.endedCount, listeners, timers: held.timers.size,
+        elements: document.getElementsByTagName('*').length, runs: show.runs };
+}
+
+// The kinds of nodes in a V8 heap snapshot that are the page's own JavaScript values.
+const valueKinds = new Set(['object', 'closure', 'array', 'regexp', 'number', 'string', 'concatenated string',
+    'sliced string', 'bigint', 'symbol']);
+
+// In Chromium, once collected: the JavaScript heap in use, and the bytes of the
+// page's own values in a heap snapshot, in bytes; null elsewhere.
+async function collectedHeap(engine) {
+    if (engine.name !== 'chromium') return null;
+    const client = await engine.page.createCDPSession();
+    await client.send('HeapProfiler.collectGarbage');
+    const { usedSize } = await client.send('Runtime.getHeapUsage');
+    const chunks = [];
+    client.on('HeapProfiler.addHeapSnapshotChunk', ({ chunk }) => chunks.push(chunk));
+    await client.send('HeapProfiler.takeHeapSnapshot', { reportProgress: false });
+    await client.detach();
+    const { snapshot: { meta }, nodes, strings } = JSON.parse(chunks.join(''));
+    const fields = meta.node_fields.length;
+    const [type, name, size] = ['type', 'name', 'self_size'].map((field) => meta.node_fields.indexOf(field));
+    let values = 0;
+    for (let node = 0; node < nodes.length; node += fields) {
+        const kind = meta.node_types[0][nodes[node + type]];
+        if (valueKinds.has(kind) && !strings[nodes[node + name]].startsWith('system /')) values += nodes[node + size];
+    }
+    return { used: usedSize, values };
+}
+
+// Resolves once run `count` has started (main called), within `milliseconds`.
+function waitForRun(view, count, milliseconds) {
+    return view.waitUntil((runs) => window.show?.runs >= runs && show.startedAt > 0, milliseconds, count)
+        .catch((error) => expect(false, `run ${count} starts within ${milliseconds / 1000} s (${error.message})`));
+}
+
+// The hold between the end of the run before (`previous`, its record) and `stage`'s
+// start, both on the page's clock: the stated hold, and not much more, since no one
+// kept it from being seen.
+function expectTheHold(previous, stage, where) {
+    const hold = stage.startedAt - (previous.startedAt + previous.endedAt);
+    expect(hold >= statedHold - earliness && hold <= statedHold + lateness, `${where}, the next run starts its silence `
+        + `${(hold / 1000).toFixed(3)} s after the end of the one before (the stated ${statedHold / 1000} s, and at `
+        + `most ${lateness / 1000} s more)`);
+}
+
+// Late in the hold after the run of `record`: its final screen stays, nothing
+// runs, the status says when the next run comes, and the replay button is there
+// for those who do not wait.
+async function expectHolding(view, record, where) {
+    const moment = record.endedAt + statedHold - holdReadBefore;
+    const stage = await view.evaluate(untilInPage, { moment, reader: readStageInPage.toString() });
+    const differing = expected.finalScreen
+        .findIndex((line, row) => stage.lines[row]?.trimEnd() !== line.text.trimEnd());
+    expect(stage.startedAt === record.startedAt && stage.ended && !stage.running && differing === -1,
+        `${where}, ${((stage.at - record.endedAt) / 1000).toFixed(1)} s into the hold, the final screen stays and `
+        + `nothing runs (${stage.running ? 'a program' : 'no program'}; `
+        + `${differing === -1 ? 'every line' : `line ${differing + 1} reads ${JSON.stringify(stage.lines[differing])}`})`);
+    expect(stage.status === holdWords && stage.replayShown, `${where}, the status line says `
+        + `${JSON.stringify(holdWords)} and the replay button is there (${JSON.stringify(stage.status)}, `
+        + `${stage.replayShown ? 'shown' : 'hidden'})`);
+}
+
+// In the host: posts `message` to the looping frame.
+function postToTheShow(message) {
+    document.getElementById('loop').contentWindow.postMessage(message, '*');
+}
+
+// embed.html without the word, beside the loop: once over, it offers to play
+// again, and `statedHold` and 5 s later, no run has started nor is asked for.
+async function expectOneRunWithoutTheWord(once) {
+    await expectTheWholeShow(once, expected, 'embed.html without the word');
+    await once.waitUntil((wait) => performance.now() - (show.startedAt + show.endedAt) > wait, 60000,
+        statedHold + 5000);
+    const stage = await once.evaluate(readStageInPage);
+    const runs = await once.evaluate(() => show.runs);
+    expect(runs === 1 && stage.ended && !stage.running && stage.replayShown
+        && stage.status === 'Le spectacle est terminé.', `without the word, ${(stage.at / 1000).toFixed(1)} s after `
+        + `its start, one run only, nothing runs, the status says it is over and the replay button is there (${runs} `
+        + `runs, ${JSON.stringify(stage.status)}, ${stage.replayShown ? 'shown' : 'hidden'})`);
+}
+
+async function checkLoop(engineName) {
+    const chromium = engineName === 'chromium';
+    const hostFolder = join(context.artefacts, 'hosts', `loop-${engineName}`);
+    mkdirSync(hostFolder, { recursive: true });
+    await withPage(context, { engine: engineName, throttled: true, fromDisk: engineName === 'firefox',
+        hostFolder: chromium ? hostFolder : null }, async (engine) => {
+        let view = engine;
+        let once = null;
+        if (chromium) {
+            const frame = (id, query) => `<iframe id="${id}" src="${engine.origin}/embed.html${query}" `
+                + `title="entrevers, le spectacle" width="440" height="300"></iframe>`;
+            writeFileSync(join(hostFolder, 'window.html'), '<!DOCTYPE html>\n<html lang="en">\n<head>\n'
+                + '<meta charset="utf-8">\n<title>A shop window with the show on a loop</title>\n'
+                + '<link rel="icon" href="data:,">\n<style>body { margin: 0; display: flex; } iframe { border: 0; }'
+                + '</style>\n</head>\n<body>\n' + `${frame('loop', '?loop')}\n${frame('once', '')}\n</body>\n</html>\n`);
+            await engine.openHost('/window.html');
+            view = await waitForFrame(engine, 'embed.html?loop');
+            once = await waitForFrame(engine, 'embed.html');
+            // Asked once now, the frame holds already what the driver puts in it to wait there.
+            await once.waitUntil(() => window.show?.terminal, 20000);
+        } else {
+            await engine.open('/index.html?loop');
+        }
+        // The check's own listener first, so that what the page holds is the page's alone.
+        await view.evaluate(recordVisibilityInPage);
+        await view.evaluate(watchWhatThePageHoldsInPage);
+
+        // Run 1, then the hold.
+        await waitForRun(view, 1, 20000);
+        const run1 = await expectTheWholeShow(view, expected, 'run 1');
+        const afterRun1 = await view.evaluate(readHeldInPage);
+        await expectHolding(view, run1, 'after run 1');
+
+        // Run 2, the hold after run 1; and beside it, the frame without the word has played once.
+        await waitForRun(view, 2, statedHold + 20000);
+        const run2 = await view.evaluate(readStageInPage);
+        const atRun2 = { ...await view.evaluate(readHeldInPage), heap: await collectedHeap(engine) };
+        expectTheHold(await view.evaluate(readShowInPage, true), run2, 'run 1 over');
+        if (once) await expectOneRunWithoutTheWord(once);
+
+        // Hidden before run 2 ends, and shown again well after its hold: run 3 waits for sight.
+        // (Waited for by asking every 500 ms: WebKit's driver gives up on a script after 30 s.)
+        await view.waitUntil((moment) => performance.now() - show.startedAt >= moment, expected.totalMillis,
+            expected.totalMillis - 4000);
+        const shownAfter = await view.evaluate((moment) => moment - (performance.now() - show.startedAt),
+            expected.totalMillis + statedHold + hiddenPastTheHold);
+        await engine.hide();
+        // Nothing asks the hidden page anything meanwhile.
+        await pause(shownAfter);
+        await engine.reveal();
+        await waitForRun(view, 3, 20000);
+        const [, hidden, shown] = await view.evaluate(() => window.visibility);
+        const run2Record = await view.evaluate(readShowInPage, true);
+        const run2End = run2Record.startedAt + run2Record.endedAt;
+        const run3 = await view.evaluate(readStageInPage);
+        const shownOnPageClock = shown ? shown.at - (run3.startedOnSharedClock - run3.startedAt) : NaN;
+        expect(hidden?.state === 'hidden' && hidden.sinceStart < run2Record.endedAt && shown?.state === 'visible'
+            && shownOnPageClock >= run2End + statedHold + hiddenPastTheHold / 2, `the page was hidden before run 2 `
+            + `ended, and shown again well after its hold (hidden at ${(hidden?.sinceStart / 1000).toFixed(1)} s into `
+            + `run 2, shown ${((shownOnPageClock - run2End) / 1000).toFixed(1)} s after its end)`);
+        expect(shown?.status === waitingWords, `hidden when the hold ended, the page said `
+            + `${JSON.stringify(waitingWords)} until it was seen (${JSON.stringify(shown?.status)})`);
+        expectTheRunInTime(view, expected, run2Record, 'run 2, hidden at its end');
+        const sightToStart = run3.startedOnSharedClock - (shown?.at ?? NaN);
+        expect(sightToStart >= -earliness && sightToStart <= lateness, `run 3 starts once the page is seen again, `
+            + `${sightToStart.toFixed(0)} ms after (at most ${lateness} ms), not at the hold's end, `
+            + `${((shownOnPageClock - run2End - statedHold) / 1000).toFixed(1)} s before`);
+
+        // Run 3, then what the page holds, against what it held after run 1.
+        await expectTheWholeShow(view, expected, 'run 3');
+        const afterRun3 = await view.evaluate(readHeldInPage);
+        expect(afterRun3.workers === 0 && afterRun3.ended === afterRun1.ended + 2 && afterRun1.workers === 0,
+            `every run's worker is ended before the next begins: none left after run 1 or run 3, two more ended `
+            + `(${afterRun1.workers} and ${afterRun3.workers} left; ${afterRun1.ended}, then ${afterRun3.ended} ended)`);
+        if (chromium) {
+            // The host's "slide:stop" in the hold ends the loop: no run comes; its "slide:start" plays at once.
+            await engine.evaluate(postToTheShow, 'slide:stop');
+            await view.waitUntil((wait) => show.startedAt === 0 && show.previousRun
+                && performance.now() - (show.previousRun.startedAt + show.previousRun.endedAt) > wait, 60000,
+            statedHold + 3000);
+            const stopped = { ...await view.evaluate(readStageInPage), runs: await view.evaluate(() => show.runs) };
+            expect(stopped.runs === 3 && !stopped.running && stopped.status === waitingWords && !stopped.replayShown,
+                `after "slide:stop" in the hold, the hold and 3 s over, no run has started and the stage waits as `
+                + `before the show (${stopped.runs} runs, ${JSON.stringify(stopped.status)})`);
+            await engine.evaluate(postToTheShow, 'slide:start');
+            await waitForRun(view, 4, 20000);
+        } else {
+            await waitForRun(view, 4, statedHold + 20000);
+            expectTheHold(await view.evaluate(readShowInPage, true), await view.evaluate(readStageInPage),
+                'run 3 over');
+        }
+        // At run 4's start, after three runs, against run 2's: the run before's record kept, the new one's empty.
+        const atRun4 = { ...await view.evaluate(readHeldInPage), heap: await collectedHeap(engine) };
+        console.log(`at run 2's start: ${JSON.stringify(atRun2)}; at run 4's start: ${JSON.stringify(atRun4)}`);
+        expect(atRun4.workers === 1 && atRun2.workers === 1, `once run 2 and run 4 have started, one worker runs `
+            + `(${atRun2.workers}, then ${atRun4.workers})`);
+        expect(atRun4.listeners === atRun2.listeners, `no listener left on the window or the document `
+            + `(${atRun2.listeners} at run 2's start, ${atRun4.listeners} at run 4's)`);
+        expect(atRun4.timers === atRun2.timers, `no timer left to come (${atRun2.timers} at run 2's start, `
+            + `${atRun4.timers} at run 4's)`);
+        expect(atRun4.elements === atRun2.elements, `no element left behind (${atRun2.elements} at run 2's start, `
+            + `${atRun4.elements} at run 4's)`);
+        if (chromium) {
+            const kib = (bytes) => (bytes / 1024).toFixed(1);
+            const growth = atRun4.heap.values - atRun2.heap.values;
+            expect(growth <= valuesGrowthBound, `the page's own values, once collected, weigh at most `
+                + `${valuesGrowthBound / 1024} KiB more (${kib(atRun2.heap.values)} KiB at run 2's start, `
+                + `${kib(atRun4.heap.values)} KiB at run 4's: ${kib(growth)} KiB; the whole heap in use, its code `
+                + `too, ${kib(atRun2.heap.used)} then ${kib(atRun4.heap.used)} KiB)`);
+        }
+        await engine.shoot(`loop-${engineName}`);
+    });
+}
+
+await checkLoop(context.argument);
+finish();
