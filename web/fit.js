@@ -91,14 +91,19 @@ function fitTerminal(terminal) {
 // element have it (not the iPhone's Safari), from a button, which the keyboard
 // reaches too; Escape leaves it, as the browser makes it.
 export function keepFitted(terminal) {
+    const controls = document.getElementById('controls');
+    // The line of controls as the first fit finds it, which may not last: the
+    // full-screen button shows only after it; and the terminal, not fitted yet,
+    // may overflow the window, whose scroll bar narrows the controls till they
+    // wrap, and goes once it fits.
+    let controlsHeight = controls.getBoundingClientRect().height;
     fitTerminal(terminal);
     window.addEventListener('resize', () => fitTerminal(terminal));
-    let controlsHeight = null;
     new ResizeObserver(([entry]) => {
         const height = entry.borderBoxSize?.[0]?.blockSize ?? entry.contentRect.height;
-        if (controlsHeight !== null && height !== controlsHeight && fillsItsWindow()) fitTerminal(terminal);
+        if (height !== controlsHeight && fillsItsWindow()) fitTerminal(terminal);
         controlsHeight = height;
-    }).observe(document.getElementById('controls'));
+    }).observe(controls);
     document.addEventListener('fullscreenchange', () => {
         const button = document.getElementById('full-screen');
         button.textContent = inFullScreen() ? 'Quitter le plein écran' : 'Plein écran';

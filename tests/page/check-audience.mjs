@@ -348,6 +348,7 @@ const frameSizes = {
     phone: { width: 360, height: 300, fullScreen: true },
     'small 16:9': { width: 480, height: 270, fullScreen: false },
     'blog column': { width: 700, height: 450, fullScreen: true },
+    'narrow blog column': { width: 690, height: 440, fullScreen: true },
     slide: { width: 960, height: 540, fullScreen: true },
 };
 const resized = { width: 450, height: 700 };
