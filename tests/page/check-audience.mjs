@@ -24,7 +24,7 @@ import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { axePath, checkArguments, expectNoAxeViolation, expectTheWholeShow, lateness, modulePath, pause,
     recordMessagesInPage, recordVisibilityInPage, waitForFrame, waitForSizeInPage, waitForStart, withPage } from '../support/page-driver.mjs';
-import { expect, expectedLinesAfter, expectFinalScreen, expectFitsItsFrame, finish, readFitInPage, readScreenInPage,
+import { expect, expectedLinesAfter, expectFinalScreen, expectFitsAFrameOf, finish, readFitInPage, readScreenInPage,
     readStageInPage } from '../support/show-checks.mjs';
 
 const engines = ['chromium', 'firefox'];
@@ -351,12 +351,6 @@ const frameSizes = {
     slide: { width: 960, height: 540, fullScreen: true },
 };
 const resized = { width: 450, height: 700 };
-
-// In a frame of `size`: it has that size, and the embed fits it.
-function expectFitsAFrameOf(fit, size, where) {
-    expect(fit.width === size.width && fit.height === size.height, `${where}, the frame is ${fit.width}×${fit.height}`);
-    expectFitsItsFrame(fit, where, size);
-}
 
 async function checkFrames() {
     const names = Object.keys(frameSizes);

@@ -264,6 +264,13 @@ export function expectFitsItsFrame(fit, where, size = { width: fit.width, height
         + `${round(fit.terminal)}, controls ${controls.toFixed(1)} px high`);
 }
 
+// In a frame that the test made `size` inside: it has that size, and the embed fits it.
+export function expectFitsAFrameOf(fit, size, where) {
+    expect(fit.width === size.width && fit.height === size.height, `${where}, the frame is ${fit.width}×${fit.height} `
+        + `(${size.width}×${size.height} expected)`);
+    expectFitsItsFrame(fit, where, size);
+}
+
 // The gaps between hand-overs, each less the pause between their writes, in
 // milliseconds: { count, median, ninetieth, worst }.
 export function gapErrors(expected, record) {
