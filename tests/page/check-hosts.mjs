@@ -19,7 +19,7 @@ import { launchChromium, launchFirefox } from '../support/browser.mjs';
 import { recordPageErrors, refuseOtherOrigins } from '../support/engines.mjs';
 import { checkArguments, expectNoErrorInPage, expectNothingForeign, expectTheWholeShow, frameView, lateness, modulePath,
     pause, waitForFrame, waitForStart } from '../support/page-driver.mjs';
-import { expect, expectFitsAFrameOf, finish, readFitInPage, readStageInPage } from '../support/show-checks.mjs';
+import { expect, expectFitsAFrameOf, finish, readFitInPage, readStageInPage, waitingWords } from '../support/show-checks.mjs';
 import { recordErrorsInPage, serveFolder } from '../support/serve.mjs';
 
 const sites = ['same-site', 'other-site'];
@@ -30,7 +30,6 @@ const { expected } = context;
 // The posts are read for a while before the reader scrolls down to the show.
 const scrolledAfter = 5000;
 const viewport = { width: 1280, height: 800 };
-const waitingWords = "Le spectacle commencera dès qu'il sera en vue.";
 
 // The stylesheets, each as its npm package ships it, the class its
 // documentation gives the element that holds a page's content, a style that it

@@ -7,6 +7,8 @@ export const framePrefix = '\r\x1b[1;32m';
 const colourNames = { '-1': 'default', 1: 'red', 2: 'green', 4: 'blue' };
 // The hue each colour of the final screen is drawn in, as browser.mjs's hueName names it.
 export const colourHues = { '-1': 'grey', 1: 'red', 2: 'green', 4: 'blue' };
+// What the status line says while the show waits to be seen (web/page.js, docs/web.md).
+export const waitingWords = "Le spectacle commencera dès qu'il sera en vue.";
 
 let failures = 0;
 
