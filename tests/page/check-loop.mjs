@@ -14,8 +14,9 @@
 // shown meanwhile; the page hidden before run 2 ends and shown well after its
 // hold, and run 3 starting only then; run 3 exact, and no worker left after it;
 // then, at run 4's start against run 2's, what the page holds (one worker, as
-// many listeners on its window and document, as many elements, and in Chromium
-// a heap, once collected, no more than a small bound larger).
+// many listeners on its window and document, as many IntersectionObservers
+// watching, as many elements, and in Chromium a heap, once collected, no more
+// than a small bound larger).
 import { join } from 'node:path';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { failAfter } from '../support/browser.mjs';
@@ -48,10 +49,12 @@ const valuesGrowthBound = 32 * 1024;
 // In the page, after its scripts: notes which workers it makes from now on and
 // which it ends (window.held.workers, the live ones), the listeners it adds to its
 // window and document and removes (window.held.listeners; those added once, which
-// end themselves, are left out), and its timers still to come (window.held.timers).
+// end themselves, are left out), its timers still to come (window.held.timers),
+// and its IntersectionObservers that observe and are not disconnected (window.held.observers).
 function watchWhatThePageHoldsInPage() {
     if (window.held) return;
-    const held = { workers: new Set(), ended: new WeakSet(), endedCount: 0, listeners: new Map(), timers: new Set() };
+    const held = { workers: new Set(), ended: new WeakSet(), endedCount: 0, listeners: new Map(), timers: new Set(),
+        observers: new Set() };
     window.held = held;
     const { setTimeout: set, clearTimeout: clear, setInterval: repeat, clearInterval: stopRepeating } = window;
     window.setTimeout = (callback, ...rest) => {
@@ -89,6 +92,20 @@ function watchWhatThePageHoldsInPage() {
         held.ended.add(this);
         return terminate.call(this);
     };
+    const PageObserver = window.IntersectionObserver;
+    if (typeof PageObserver === 'function') {
+        window.IntersectionObserver = class WatchedIntersectionObserver extends PageObserver {
+            observe(target) {
+                held.observers.add(this);
+                return super.observe(target);
+            }
+
+            disconnect() {
+                held.observers.delete(this);
+                return super.disconnect();
+            }
+        };
+    }
     const key = (target, type, options) => `${target === window ? 'window' : 'document'} ${type} `
         + `${typeof options === 'boolean' ? options : Boolean(options?.capture)}`;
     const { addEventListener, removeEventListener } = EventTarget.prototype;
@@ -110,7 +127,7 @@ function readHeldInPage() {
     const { held } = window;
     const listeners = [...held.listeners.values()].reduce((sum, keys) => sum + keys.size, 0);
     return { workers: held.workers.size, ended: held.endedCount, listeners, timers: held.timers.size,
-        elements: document.getElementsByTagName('*').length, runs: show.runs };
+        observers: held.observers.size, elements: document.getElementsByTagName('*').length, runs: show.runs };
 }
 
 // The kinds of nodes in a V8 heap snapshot that are the page's own JavaScript values.
@@ -291,6 +308,8 @@ async function checkLoop(engineName) {
             + `(${atRun2.listeners} at run 2's start, ${atRun4.listeners} at run 4's)`);
         expect(atRun4.timers === atRun2.timers, `no timer left to come (${atRun2.timers} at run 2's start, `
             + `${atRun4.timers} at run 4's)`);
+        expect(atRun4.observers === atRun2.observers, `no IntersectionObserver left watching (${atRun2.observers} `
+            + `at run 2's start, ${atRun4.observers} at run 4's)`);
         expect(atRun4.elements === atRun2.elements, `no element left behind (${atRun2.elements} at run 2's start, `
             + `${atRun4.elements} at run 4's)`);
         if (chromium) {
