@@ -259,7 +259,12 @@ async function checkLoop(engineName) {
         await pause(shownAfter);
         await engine.reveal();
         await waitForRun(view, 3, 20000);
-        const [, hidden, shown] = await view.evaluate(() => window.visibility);
+        // The first change to hidden, and the first back to visible after it: minimising
+        // and restoring a window may send more than one change.
+        const changes = (await view.evaluate(() => window.visibility)).slice(1);
+        const hiddenAt = changes.findIndex((note) => note.state === 'hidden');
+        const hidden = changes[hiddenAt];
+        const shown = hiddenAt === -1 ? undefined : changes.slice(hiddenAt + 1).find((note) => note.state === 'visible');
         const run2Record = await view.evaluate(readShowInPage, true);
         const run2End = run2Record.startedAt + run2Record.endedAt;
         const run3 = await view.evaluate(readStageInPage);
