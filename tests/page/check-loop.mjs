@@ -37,6 +37,9 @@ const holdWords = 'Le spectacle reprendra dans dix secondes.';
 const waitingWords = "Le spectacle commencera dès qu'il sera en vue.";
 // How long the page stays hidden after the hold would have ended: run 3 must wait for it.
 const hiddenPastTheHold = 5000;
+// How long before run 2's end the page is hidden: what is tested is that it is
+// hidden when the hold ends, so well before, however late a busy machine hides it.
+const hiddenBeforeTheEnd = 15000;
 // When the hold is read, before its end: time enough for a busy machine to answer.
 const holdReadBefore = 2500;
 // How much more the page's own JavaScript values (its objects, arrays, closures,
@@ -251,7 +254,7 @@ async function checkLoop(engineName) {
         // Hidden before run 2 ends, and shown again well after its hold: run 3 waits for sight.
         // (Waited for by asking every 500 ms: WebKit's driver gives up on a script after 30 s.)
         await view.waitUntil((moment) => performance.now() - show.startedAt >= moment, expected.totalMillis,
-            expected.totalMillis - 4000);
+            expected.totalMillis - hiddenBeforeTheEnd);
         const shownAfter = await view.evaluate((moment) => moment - (performance.now() - show.startedAt),
             expected.totalMillis + statedHold + hiddenPastTheHold);
         await engine.hide();
