@@ -192,9 +192,12 @@ async function expectHolding(view, record, where) {
         + `${stage.replayShown ? 'shown' : 'hidden'})`);
 }
 
-// In the host: posts `message` to the looping frame.
+// In the host: posts `message` to the looping frame; resolves to the moment just
+// before, on the clock that every document shares.
 function postToTheShow(message) {
+    const at = performance.timeOrigin + performance.now();
     document.getElementById('loop').contentWindow.postMessage(message, '*');
+    return at;
 }
 
 // embed.html without the word, beside the loop: once over, it offers to play
@@ -300,8 +303,11 @@ async function checkLoop(engineName) {
             expect(stopped.runs === 3 && !stopped.running && stopped.status === waitingWords && !stopped.replayShown,
                 `after "slide:stop" in the hold, the hold and 3 s over, no run has started and the stage waits as `
                 + `before the show (${stopped.runs} runs, ${JSON.stringify(stopped.status)})`);
-            await engine.evaluate(postToTheShow, 'slide:start');
+            const startPostedAt = await engine.evaluate(postToTheShow, 'slide:start');
             await waitForRun(view, 4, 20000);
+            const postToStart = (await view.evaluate(readStageInPage)).startedOnSharedClock - startPostedAt;
+            expect(postToStart >= -earliness && postToStart <= lateness, `after "slide:start", run 4 starts at once, `
+                + `${postToStart.toFixed(0)} ms after it was posted (at most ${lateness} ms)`);
         } else {
             await waitForRun(view, 4, statedHold + 20000);
             expectTheHold(await view.evaluate(readShowInPage, true), await view.evaluate(readStageInPage),
