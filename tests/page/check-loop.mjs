@@ -23,7 +23,7 @@ import { failAfter } from '../support/browser.mjs';
 import { engineNames } from '../support/engines.mjs';
 import { checkArguments, earliness, expectTheRunInTime, expectTheWholeShow, lateness, pause, recordVisibilityInPage,
     untilInPage, waitForFrame, withPage } from '../support/page-driver.mjs';
-import { expect, finish, readShowInPage, readStageInPage } from '../support/show-checks.mjs';
+import { expect, finish, readShowInPage, readStageInPage, waitingWords } from '../support/show-checks.mjs';
 
 const context = checkArguments('check-loop.mjs loop:ENGINE',
     (name, argument) => name === 'loop' && engineNames.includes(argument));
@@ -34,7 +34,6 @@ failAfter(360);
 // The hold between runs that the page states ("dans dix secondes") and docs/web.md.
 const statedHold = 10000;
 const holdWords = 'Le spectacle reprendra dans dix secondes.';
-const waitingWords = "Le spectacle commencera dès qu'il sera en vue.";
 // How long the page stays hidden after the hold would have ended: run 3 must wait for it.
 const hiddenPastTheHold = 5000;
 // How long before run 2's end the page is hidden: what is tested is that it is
