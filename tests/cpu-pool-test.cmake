@@ -61,6 +61,14 @@ foreach(case IN ITEMS "0::/machine.slice/box/tests\n|3"
     expect_count("15 cores in the group of '${shown}'" ${expected} ${got})
 endforeach()
 
+# A container's own cgroup namespace: its group reads as the root, and its quota
+# is in the root's cpu.max.
+set(container ${WORK_DIR}/container-cgroup)
+file(REMOVE_RECURSE ${container})
+file(WRITE ${container}/cpu.max "200000 100000\n")
+entrevers_cores_in_cgroup(got 15 ${container} "0::/\n")
+expect_count("15 cores in a container whose group reads '0::/', its root's cpu.max '200000 100000'" 2 ${got})
+
 # The resource file that CTest reads: 80 hundredths a core.
 foreach(case IN ITEMS "1|80" "2|160" "15|1200")
     string(REPLACE "|" ";" case "${case}")

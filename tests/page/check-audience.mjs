@@ -24,15 +24,14 @@ import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { axePath, checkArguments, expectNoAxeViolation, expectTheWholeShow, lateness, modulePath, pause,
     recordMessagesInPage, recordVisibilityInPage, waitForFrame, waitForSizeInPage, waitForStart, withPage } from '../support/page-driver.mjs';
-import { expect, expectedLinesAfter, expectFinalScreen, expectFitsItsFrame, finish, readFitInPage, readScreenInPage,
-    readStageInPage } from '../support/show-checks.mjs';
+import { expect, expectedLinesAfter, expectFinalScreen, expectFitsAFrameOf, finish, readFitInPage, readScreenInPage,
+    readStageInPage, waitingWords } from '../support/show-checks.mjs';
 
 const engines = ['chromium', 'firefox'];
 const context = checkArguments('check-audience.mjs background:ENGINE|down-a-post:ENGINE|slides:ENGINE|host:ENGINE'
     + '|frames:chromium|disk:ENGINE', (name, argument) => (['background', 'down-a-post', 'slides', 'host', 'disk']
     .includes(name) && engines.includes(argument)) || (name === 'frames' && argument === 'chromium'));
 const { expected } = context;
-const waitingWords = "Le spectacle commencera dès qu'il sera en vue.";
 // When the audience comes: 20 s after the page was opened.
 const seenAfter = 20000;
 // When a deck's third slide is shown, after its first was read for a while.
@@ -352,12 +351,6 @@ const frameSizes = {
     slide: { width: 960, height: 540, fullScreen: true },
 };
 const resized = { width: 450, height: 700 };
-
-// In a frame of `size`: it has that size, and the embed fits it.
-function expectFitsAFrameOf(fit, size, where) {
-    expect(fit.width === size.width && fit.height === size.height, `${where}, the frame is ${fit.width}×${fit.height}`);
-    expectFitsItsFrame(fit, where, size);
-}
 
 async function checkFrames() {
     const names = Object.keys(frameSizes);

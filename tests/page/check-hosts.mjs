@@ -19,7 +19,7 @@ import { launchChromium, launchFirefox } from '../support/browser.mjs';
 import { recordPageErrors, refuseOtherOrigins } from '../support/engines.mjs';
 import { checkArguments, expectNoErrorInPage, expectNothingForeign, expectTheWholeShow, frameView, lateness, modulePath,
     pause, waitForFrame, waitForStart } from '../support/page-driver.mjs';
-import { expect, expectFitsItsFrame, finish, readFitInPage, readStageInPage } from '../support/show-checks.mjs';
+import { expect, expectFitsAFrameOf, finish, readFitInPage, readStageInPage, waitingWords } from '../support/show-checks.mjs';
 import { recordErrorsInPage, serveFolder } from '../support/serve.mjs';
 
 const sites = ['same-site', 'other-site'];
@@ -30,18 +30,21 @@ const { expected } = context;
 // The posts are read for a while before the reader scrolls down to the show.
 const scrolledAfter = 5000;
 const viewport = { width: 1280, height: 800 };
-const waitingWords = "Le spectacle commencera dès qu'il sera en vue.";
 
 // The stylesheets, each as its npm package ships it, the class its
-// documentation gives the element that holds a page's content, and a style
-// that it alone gives the post in a window 1280 px wide, as its source reads.
+// documentation gives the element that holds a page's content, a style that it
+// alone gives the post in a window 1280 px wide, as its source reads, and, for
+// one whose rules make the frame smaller inside than the snippet's size, how
+// many pixels its border takes from each side.
 const stylesheets = [
     { name: 'Bootstrap', package: 'bootstrap', file: 'dist/css/bootstrap.min.css', container: 'container',
         mark: { selector: 'main', property: 'max-width', value: '1140px' } },
     { name: 'Pico', package: '@picocss/pico', file: 'css/pico.min.css', container: 'container',
         mark: { selector: 'main', property: 'max-width', value: '1200px' } },
+    // Its "*, :before, :after { box-sizing: border-box }" puts the browser's 2 px inset
+    // border of a frame inside the snippet's width and height.
     { name: 'Simple.css', package: 'simpledotcss', file: 'simple.min.css',
-        mark: { selector: 'body', property: 'display', value: 'grid' } },
+        mark: { selector: 'body', property: 'display', value: 'grid' }, borderInside: 2 },
     { name: 'Water.css', package: 'water.css', file: 'out/water.min.css',
         mark: { selector: 'body', property: 'max-width', value: '800px' } },
     // 38em of its 1.8rem text, on a root of 62.5 %: 38 × 18 px.
@@ -63,6 +66,11 @@ if (!snippet) {
     finish();
 }
 const [, snippetText, snippetAddress] = snippet;
+// The size that the snippet gives its frame, as it is written there.
+const snippetSize = Object.fromEntries(['width', 'height'].map((side) => [side,
+    Number(new RegExp(`\\s${side}="(\\d+)"`).exec(snippetText)?.[1] ?? NaN)]));
+expect(snippetSize.width > 0 && snippetSize.height > 0, `the README's snippet gives its frame a width and a height `
+    + `(${snippetSize.width}×${snippetSize.height})`);
 // The README's frame in a post, and the frame that a post loads with itself, further down.
 const readmeFrame = 'iframe:not(#loaded-with-the-post)';
 const eagerFrame = '#loaded-with-the-post';
@@ -209,7 +217,7 @@ async function playPost(browser, post, origins, engineName) {
         + `was scrolled to; the README's frame loaded ${loadedEarly ? 'before' : 'once'} it was scrolled to`);
     expect(delay >= -1 && delay <= lateness, `${post.where}: the show starts once it is seen, `
         + `${delay.toFixed(0)} ms after (at most ${lateness} ms)`);
-    expectFitsItsFrame(fit, post.where);
+    expectFitsAFrameOf(fit, post.frameSize, post.where);
     // Its show over, the frame further down has still not been seen.
     await expectWaitingBelowTheFold(page, eagerFrame, eager, `${post.where}, the frame loaded with the post, once the `
         + 'show above it is over');
@@ -229,7 +237,11 @@ const posts = [
     ...fractions.map((fraction) => ({ fraction, file: writePost(`post-at-${fraction}.html`,
         `A post whose frame is ${fraction} px past a pixel`, fractionPost(fraction, embed)),
     where: `a frame ${fraction} px past a pixel, ${context.name}` })),
-].map((post) => ({ ...post, address: `${hostOrigin}/${post.file}` }));
+].map((post) => {
+    const border = post.sheet?.borderInside ?? 0;
+    const frameSize = { width: snippetSize.width - 2 * border, height: snippetSize.height - 2 * border };
+    return { ...post, frameSize, address: `${hostOrigin}/${post.file}` };
+});
 console.log(`the embed from ${server.origin}, the posts from ${hostOrigin}`);
 
 const browser = await launch(context.argument);

@@ -14,15 +14,16 @@
 // shown meanwhile; the page hidden before run 2 ends and shown well after its
 // hold, and run 3 starting only then; run 3 exact, and no worker left after it;
 // then, at run 4's start against run 2's, what the page holds (one worker, as
-// many listeners on its window and document, as many elements, and in Chromium
-// a heap, once collected, no more than a small bound larger).
+// many listeners on its window and document, as many IntersectionObservers
+// watching, as many elements, and in Chromium a heap, once collected, no more
+// than a small bound larger).
 import { join } from 'node:path';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { failAfter } from '../support/browser.mjs';
 import { engineNames } from '../support/engines.mjs';
 import { checkArguments, earliness, expectTheRunInTime, expectTheWholeShow, lateness, pause, recordVisibilityInPage,
     untilInPage, waitForFrame, withPage } from '../support/page-driver.mjs';
-import { expect, finish, readShowInPage, readStageInPage } from '../support/show-checks.mjs';
+import { expect, finish, readShowInPage, readStageInPage, waitingWords } from '../support/show-checks.mjs';
 
 const context = checkArguments('check-loop.mjs loop:ENGINE',
     (name, argument) => name === 'loop' && engineNames.includes(argument));
@@ -33,9 +34,11 @@ failAfter(360);
 // The hold between runs that the page states ("dans dix secondes") and docs/web.md.
 const statedHold = 10000;
 const holdWords = 'Le spectacle reprendra dans dix secondes.';
-const waitingWords = "Le spectacle commencera dès qu'il sera en vue.";
 // How long the page stays hidden after the hold would have ended: run 3 must wait for it.
 const hiddenPastTheHold = 5000;
+// How long before run 2's end the page is hidden: what is tested is that it is
+// hidden when the hold ends, so well before, however late a busy machine hides it.
+const hiddenBeforeTheEnd = 15000;
 // When the hold is read, before its end: time enough for a busy machine to answer.
 const holdReadBefore = 2500;
 // How much more the page's own JavaScript values (its objects, arrays, closures,
@@ -48,10 +51,12 @@ const valuesGrowthBound = 32 * 1024;
 // In the page, after its scripts: notes which workers it makes from now on and
 // which it ends (window.held.workers, the live ones), the listeners it adds to its
 // window and document and removes (window.held.listeners; those added once, which
-// end themselves, are left out), and its timers still to come (window.held.timers).
+// end themselves, are left out), its timers still to come (window.held.timers),
+// and its IntersectionObservers that observe and are not disconnected (window.held.observers).
 function watchWhatThePageHoldsInPage() {
     if (window.held) return;
-    const held = { workers: new Set(), ended: new WeakSet(), endedCount: 0, listeners: new Map(), timers: new Set() };
+    const held = { workers: new Set(), ended: new WeakSet(), endedCount: 0, listeners: new Map(), timers: new Set(),
+        observers: new Set() };
     window.held = held;
     const { setTimeout: set, clearTimeout: clear, setInterval: repeat, clearInterval: stopRepeating } = window;
     window.setTimeout = (callback, ...rest) => {
@@ -89,6 +94,20 @@ function watchWhatThePageHoldsInPage() {
         held.ended.add(this);
         return terminate.call(this);
     };
+    const PageObserver = window.IntersectionObserver;
+    if (typeof PageObserver === 'function') {
+        window.IntersectionObserver = class WatchedIntersectionObserver extends PageObserver {
+            observe(target) {
+                held.observers.add(this);
+                return super.observe(target);
+            }
+
+            disconnect() {
+                held.observers.delete(this);
+                return super.disconnect();
+            }
+        };
+    }
     const key = (target, type, options) => `${target === window ? 'window' : 'document'} ${type} `
         + `${typeof options === 'boolean' ? options : Boolean(options?.capture)}`;
     const { addEventListener, removeEventListener } = EventTarget.prototype;
@@ -110,7 +129,7 @@ function readHeldInPage() {
     const { held } = window;
     const listeners = [...held.listeners.values()].reduce((sum, keys) => sum + keys.size, 0);
     return { workers: held.workers.size, ended: held.endedCount, listeners, timers: held.timers.size,
-        elements: document.getElementsByTagName('*').length, runs: show.runs };
+        observers: held.observers.size, elements: document.getElementsByTagName('*').length, runs: show.runs };
 }
 
 // The kinds of nodes in a V8 heap snapshot that are the page's own JavaScript values.
@@ -172,9 +191,12 @@ async function expectHolding(view, record, where) {
         + `${stage.replayShown ? 'shown' : 'hidden'})`);
 }
 
-// In the host: posts `message` to the looping frame.
+// In the host: posts `message` to the looping frame; resolves to the moment just
+// before, on the clock that every document shares.
 function postToTheShow(message) {
+    const at = performance.timeOrigin + performance.now();
     document.getElementById('loop').contentWindow.postMessage(message, '*');
+    return at;
 }
 
 // embed.html without the word, beside the loop: once over, it offers to play
@@ -234,7 +256,7 @@ async function checkLoop(engineName) {
         // Hidden before run 2 ends, and shown again well after its hold: run 3 waits for sight.
         // (Waited for by asking every 500 ms: WebKit's driver gives up on a script after 30 s.)
         await view.waitUntil((moment) => performance.now() - show.startedAt >= moment, expected.totalMillis,
-            expected.totalMillis - 4000);
+            expected.totalMillis - hiddenBeforeTheEnd);
         const shownAfter = await view.evaluate((moment) => moment - (performance.now() - show.startedAt),
             expected.totalMillis + statedHold + hiddenPastTheHold);
         await engine.hide();
@@ -242,7 +264,12 @@ async function checkLoop(engineName) {
         await pause(shownAfter);
         await engine.reveal();
         await waitForRun(view, 3, 20000);
-        const [, hidden, shown] = await view.evaluate(() => window.visibility);
+        // The first change to hidden, and the first back to visible after it: minimising
+        // and restoring a window may send more than one change.
+        const changes = (await view.evaluate(() => window.visibility)).slice(1);
+        const hiddenAt = changes.findIndex((note) => note.state === 'hidden');
+        const hidden = changes[hiddenAt];
+        const shown = hiddenAt === -1 ? undefined : changes.slice(hiddenAt + 1).find((note) => note.state === 'visible');
         const run2Record = await view.evaluate(readShowInPage, true);
         const run2End = run2Record.startedAt + run2Record.endedAt;
         const run3 = await view.evaluate(readStageInPage);
@@ -275,8 +302,11 @@ async function checkLoop(engineName) {
             expect(stopped.runs === 3 && !stopped.running && stopped.status === waitingWords && !stopped.replayShown,
                 `after "slide:stop" in the hold, the hold and 3 s over, no run has started and the stage waits as `
                 + `before the show (${stopped.runs} runs, ${JSON.stringify(stopped.status)})`);
-            await engine.evaluate(postToTheShow, 'slide:start');
+            const startPostedAt = await engine.evaluate(postToTheShow, 'slide:start');
             await waitForRun(view, 4, 20000);
+            const postToStart = (await view.evaluate(readStageInPage)).startedOnSharedClock - startPostedAt;
+            expect(postToStart >= -earliness && postToStart <= lateness, `after "slide:start", run 4 starts at once, `
+                + `${postToStart.toFixed(0)} ms after it was posted (at most ${lateness} ms)`);
         } else {
             await waitForRun(view, 4, statedHold + 20000);
             expectTheHold(await view.evaluate(readShowInPage, true), await view.evaluate(readStageInPage),
@@ -291,6 +321,8 @@ async function checkLoop(engineName) {
             + `(${atRun2.listeners} at run 2's start, ${atRun4.listeners} at run 4's)`);
         expect(atRun4.timers === atRun2.timers, `no timer left to come (${atRun2.timers} at run 2's start, `
             + `${atRun4.timers} at run 4's)`);
+        expect(atRun4.observers === atRun2.observers, `no IntersectionObserver left watching (${atRun2.observers} `
+            + `at run 2's start, ${atRun4.observers} at run 4's)`);
         expect(atRun4.elements === atRun2.elements, `no element left behind (${atRun2.elements} at run 2's start, `
             + `${atRun4.elements} at run 4's)`);
         if (chromium) {

@@ -28,17 +28,21 @@ for page in index.html embed.html; do
     index.html) stylesheets='xterm.css page.css' ;;
     embed.html) stylesheets='xterm.css page.css embed.css' ;;
     esac
-    named_scripts=$(sed -n 's/.*<script [^>]*src="\([^"]*\)".*/\1/p' "$page_dir/$page" | tr '\n' ' ')
-    named_stylesheets=$(sed -n 's/.*<link rel="stylesheet" href="\([^"]*\)".*/\1/p' "$page_dir/$page" | tr '\n' ' ')
-    expect "$page names its three scripts, $scripts, in that order, and no other ($named_scripts)" \
-        "[ '$named_scripts' = '$scripts ' ] && [ \$(grep -c '<script' '$page_dir/$page') -eq 3 ]"
-    expect "$page names its stylesheets, $stylesheets, and no other ($named_stylesheets)" \
-        "[ '$named_stylesheets' = '$stylesheets ' ] && [ \$(grep -c 'rel=\"stylesheet\"' '$page_dir/$page') -eq \$(echo $stylesheets | wc -w) ]"
+    # Every tag counted, however many share a line, and every address listed.
+    named_scripts=$(grep -o '<script [^>]*src="[^"]*"' "$page_dir/$page" | sed 's/.*src="\([^"]*\)"/\1/' | tr '\n' ' ')
+    named_stylesheets=$(grep -o '<link rel="stylesheet" href="[^"]*"' "$page_dir/$page" | sed 's/.*href="\([^"]*\)"/\1/' |
+        tr '\n' ' ')
+    script_tags=$(grep -o '<script' "$page_dir/$page" | wc -l)
+    stylesheet_links=$(grep -o 'rel="stylesheet"' "$page_dir/$page" | wc -l)
+    expect "$page names its three scripts, $scripts, in that order, and no other ($named_scripts; $script_tags <script> tags)" \
+        "[ '$named_scripts' = '$scripts ' ] && [ $script_tags -eq 3 ]"
+    expect "$page names its stylesheets, $stylesheets, and no other ($named_stylesheets; $stylesheet_links links)" \
+        "[ '$named_stylesheets' = '$stylesheets ' ] && [ $stylesheet_links -eq \$(echo $stylesheets | wc -w) ]"
     named="$named_scripts $named_stylesheets"
     for file in $named; do
         expect "$page's $file is in the folder" "[ -f '$page_dir/$file' ]"
     done
-    expect "$page's scripts wait for it to be drawn (defer)" "! grep '<script' '$page_dir/$page' | grep -v -q ' defer>'"
+    expect "$page's scripts wait for it to be drawn (defer)" "! grep -o '<script[^>]*>' '$page_dir/$page' | grep -v -q ' defer>'"
 done
 expect "the two pages have titles of their own" \
     "[ \"\$(grep '<title>' '$page_dir/index.html')\" != \"\$(grep '<title>' '$page_dir/embed.html')\" ]"

@@ -7,6 +7,8 @@ export const framePrefix = '\r\x1b[1;32m';
 const colourNames = { '-1': 'default', 1: 'red', 2: 'green', 4: 'blue' };
 // The hue each colour of the final screen is drawn in, as browser.mjs's hueName names it.
 export const colourHues = { '-1': 'grey', 1: 'red', 2: 'green', 4: 'blue' };
+// What the status line says while the show waits to be seen (web/page.js, docs/web.md).
+export const waitingWords = "Le spectacle commencera dès qu'il sera en vue.";
 
 let failures = 0;
 
@@ -262,6 +264,13 @@ export function expectFitsItsFrame(fit, where, size = { width: fit.width, height
     expectTextAsLargeAsTheRoomAllows(fit, roomIn(size, allowance.around), Infinity, where);
     console.log(`${where}: ${fit.columns}×${fit.rows} cells, text ${fit.fontSize.toFixed(2)} px, terminal at `
         + `${round(fit.terminal)}, controls ${controls.toFixed(1)} px high`);
+}
+
+// In a frame that the test made `size` inside: it has that size, and the embed fits it.
+export function expectFitsAFrameOf(fit, size, where) {
+    expect(fit.width === size.width && fit.height === size.height, `${where}, the frame is ${fit.width}×${fit.height} `
+        + `(${size.width}×${size.height} expected)`);
+    expectFitsItsFrame(fit, where, size);
 }
 
 // The gaps between hand-overs, each less the pause between their writes, in

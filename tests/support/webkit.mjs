@@ -107,10 +107,12 @@ export async function launchWebKit() {
         // window manager; reveal() gives the window back its size, and the page is
         // visible again.
         async hide() {
-            rect = await command('POST', `${path}/window/minimize`, {});
+            rect = await command('GET', `${path}/window/rect`);
+            await command('POST', `${path}/window/minimize`, {});
         },
         async reveal() {
             if (rect) await command('POST', `${path}/window/rect`, { width: rect.width, height: rect.height });
+            rect = null;
         },
         // The page's viewport as a PNG.
         async screenshot() {
