@@ -74,14 +74,26 @@ function fitTerminal(terminal) {
     const now = drawn();
     const cell = { width: now.width / terminal.cols / terminal.options.fontSize,
         height: now.height / terminal.rows / terminal.options.fontSize };
-    const fit = chooseFit(room, cell, fillsItsWindow() ? Infinity : largestFontSize);
+    const cap = fillsItsWindow() ? Infinity : largestFontSize;
+    const fit = chooseFit(room, cell, cap);
     let size = fit.fontSize;
     terminal.options.fontSize = size;
     if (fit.columns !== terminal.cols || fit.rows !== terminal.rows) terminal.resize(fit.columns, fit.rows);
-    // Cells are rounded to device pixels, so the estimate may be a little large.
-    while ((drawn().width > room.width || drawn().height > room.height) && size > smallestFontSize) {
+    // Cells are rounded to device pixels, and so is each letter's advance in
+    // WebKit, so a cell measured at one size may be a little larger or smaller at
+    // another: the estimate may overflow the room, or leave a step of text unused.
+    const fits = () => drawn().width <= room.width && drawn().height <= room.height;
+    while (!fits() && size > smallestFontSize) {
         size = Math.max(smallestFontSize, size - 0.25);
         terminal.options.fontSize = size;
+    }
+    while (size + 0.25 <= cap && fits()) {
+        terminal.options.fontSize = size + 0.25;
+        if (!fits()) {
+            terminal.options.fontSize = size;
+            break;
+        }
+        size += 0.25;
     }
 }
 
