@@ -13,24 +13,30 @@
 //   host:ENGINE         the host's "slide:stop" sets the stage back as before the start, and its
 //                       "slide:start" plays the show from the beginning, or again once it is
 //                       over; no other message, from the host or another frame, changes anything
-//   frames:chromium     frames of several sizes on one page: the whole terminal inside each, no
+//   frames:ENGINE       frames of several sizes on one page: the whole terminal inside each, no
 //                       scroll bar, the text as large as the frame allows, the exact final
 //                       screen, axe-core finds nothing; refitted when a frame is resized
 //   disk:ENGINE         embed.html from the unpacked zip, opened from disk, then framed by a
 //                       page on disk
-// ENGINE is chromium (throttling hidden tabs, as visitors' does) or firefox.
+// ENGINE is chromium (throttling hidden tabs, as visitors' does) or firefox; background,
+// down-a-post, slides, host and frames also run in webkit, each in as few seconds of it as
+// its cases need: where no whole show is played, its first hand-overs are judged exactly.
 import { mkdirSync, symlinkSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { axePath, checkArguments, expectNoAxeViolation, expectTheWholeShow, lateness, modulePath, pause,
-    recordMessagesInPage, recordVisibilityInPage, waitForFrame, waitForSizeInPage, waitForStart, withPage } from '../support/page-driver.mjs';
+import { readFileSync } from 'node:fs';
+import { axePath, checkArguments, expectNoAxeViolation, expectTheFirstHandOvers, expectTheWholeShow, lateness, modulePath,
+    pause, recordMessagesInPage, recordVisibilityInPage, waitForFrame, waitForSizeInPage, waitForStart,
+    withPage } from '../support/page-driver.mjs';
 import { expect, expectedLinesAfter, expectFinalScreen, expectFitsAFrameOf, finish, readFitInPage, readScreenInPage,
     readStageInPage, waitingWords } from '../support/show-checks.mjs';
 
 const engines = ['chromium', 'firefox'];
+const inWebKit = ['background', 'down-a-post', 'slides', 'host', 'frames'];
 const context = checkArguments('check-audience.mjs background:ENGINE|down-a-post:ENGINE|slides:ENGINE|host:ENGINE'
-    + '|frames:chromium|disk:ENGINE', (name, argument) => (['background', 'down-a-post', 'slides', 'host', 'disk']
-    .includes(name) && engines.includes(argument)) || (name === 'frames' && argument === 'chromium'));
+    + '|frames:chromium|frames:webkit|disk:ENGINE', (name, argument) => (['background', 'down-a-post', 'slides', 'host',
+    'disk'].includes(name) && engines.includes(argument)) || (name === 'frames' && argument === 'chromium')
+    || (inWebKit.includes(name) && argument === 'webkit'));
 const { expected } = context;
 // When the audience comes: 20 s after the page was opened.
 const seenAfter = 20000;
@@ -111,6 +117,34 @@ async function checkBackgroundTab(engineName) {
     });
 }
 
+// In WebKit, the page loads in a window minimised first (MiniBrowser's tabs and
+// windows in front leave a page visible), is read by nobody for `hiddenInWebKit`,
+// then is restored: the show starts then, and its first hand-overs are exact.
+const hiddenInWebKit = 10000;
+
+async function checkBackgroundWindowInWebKit() {
+    await withPage(context, { engine: 'webkit', beforeScripts: [recordVisibilityInPage] }, async (engine) => {
+        await engine.hide();
+        await engine.open();
+        await pause(hiddenInWebKit);
+        await engine.reveal();
+        await engine.waitUntil(() => window.visibility.some(({ state }) => state === 'visible'), 10000).catch(() => {});
+        const visibility = await engine.evaluate(() => window.visibility);
+        console.log(`visibility: ${JSON.stringify(visibility.map(({ state, handOvers, started }) => ({ state, handOvers, started })))}`);
+        // Restoring a window may tell more than one change: the first back to visible counts.
+        const [loaded] = visibility;
+        const front = visibility.find(({ state }) => state === 'visible');
+        expect(loaded.state === 'hidden' && front !== undefined && loaded.started === false, `the page loaded in a `
+            + `minimised window, where nothing started, and was restored ${((front?.at - loaded.at) / 1000).toFixed(1)} s `
+            + `later (${loaded.state} at load, ${loaded.started ? 'started' : 'not started'})`);
+        expect(front?.started === false && front?.handOvers === 0,
+            `when it was restored, nothing had run (${front?.handOvers} hand-overs)`);
+        if (!front) return;
+        await expectStartOnSight(engine, front.at, 'restored');
+        await expectTheFirstHandOvers(engine, expected, 'restored after 10 s');
+    });
+}
+
 async function checkDownAPost(engineName) {
     await withPage(context, { engine: engineName, throttled: true, hostFolder }, async (engine) => {
         // The frame down the post is loaded at once, not lazily: Firefox would load a lazy one
@@ -145,14 +179,35 @@ async function checkDownAPost(engineName) {
         const delay = await expectStartOnSight(down, scrolledAt, 'scrolled to at 20 s');
         console.log(`three screens down: ${unseen.text.replace(/\s/g, '').length} characters on screen when it came `
             + `into view; started ${delay.toFixed(0)} ms later`);
+        // In WebKit, the frame down the post is judged by its first hand-overs, which come
+        // while the one at the top plays on: one whole show in the seconds of one.
+        if (engineName === 'webkit') {
+            await expectTheFirstHandOvers(down, expected, 'the frame three screens down, scrolled to at 20 s');
+            // WebDriver focuses the document it goes to, as a reader's click would: the reader
+            // is in the frame down the post, which sees the one at the top, of its own origin, end.
+            // (A post of another origin lets its frames be counted and reached, not listed.)
+            const topFrameInPage = () => Array.from({ length: parent.length }, (_, index) => parent[index])
+                .find((frame) => frame.location.href.endsWith('?top'));
+            const focus = await down.waitUntil(`() => (${topFrameInPage})().show.ended`, expected.totalMillis + 60000)
+                .then(() => down.evaluate((finder) => {
+                    const topFrame = new Function(`return (${finder})();`)();
+                    return { here: document.hasFocus(), top: topFrame.document.hasFocus(),
+                        active: topFrame.document.activeElement?.id || topFrame.document.activeElement?.localName };
+                }, topFrameInPage.toString()), (error) => ({ error: error.message }));
+            expect(focus.here === true && focus.top === false, `the show at the top ends out of view and leaves the `
+                + `focus in the frame down the post, where the reader is (${focus.error ?? `${focus.here ? '' : 'not '}`
+                + `there; the frame at the top ${focus.top ? 'has' : 'has not'} it, on its ${focus.active}`})`);
+        }
         await expectTheWholeShow(top, expected, 'the frame at the top, seen at once');
         // Its end, out of view, leaves the reader where they are: it takes neither the focus nor the scroll.
         const reader = await engine.evaluate(() => ({ scrollY: window.scrollY,
             focused: document.activeElement?.id || document.activeElement?.localName }));
-        expect(reader.scrollY === scrolledTo && reader.focused !== 'top', `the show at the top ends out of view and `
-            + `leaves the post where the reader is (scrolled to ${reader.scrollY} px of ${scrolledTo}; the focus on `
-            + `${reader.focused ?? 'nothing'})`);
-        await expectTheShowFromSight(down, scrolledAt, 'the frame three screens down, scrolled to at 20 s');
+        expect(reader.scrollY === scrolledTo && (engineName === 'webkit' || reader.focused !== 'top'), `the show at the `
+            + `top ends out of view and leaves the post where the reader is (scrolled to ${reader.scrollY} px of `
+            + `${scrolledTo}${engineName === 'webkit' ? '' : `; the focus on ${reader.focused ?? 'nothing'}`})`);
+        if (engineName !== 'webkit') {
+            await expectTheShowFromSight(down, scrolledAt, 'the frame three screens down, scrolled to at 20 s');
+        }
     });
 }
 
@@ -163,7 +218,10 @@ function goToSlide(index) {
     return at;
 }
 
-const embedFramesIn = (engine) => engine.page.frames().filter((frame) => frame.url().includes('embed.html')).length;
+// The deck's frames that hold the show; in WebKit, that reveal.js has given its address.
+const embedFramesIn = async (engine) => (engine.page === null
+    ? engine.evaluate(() => document.querySelectorAll('iframe[src*="embed.html"]').length)
+    : engine.page.frames().filter((frame) => frame.url().includes('embed.html')).length);
 
 async function checkSlides(engineName) {
     try {
@@ -171,7 +229,10 @@ async function checkSlides(engineName) {
     } catch (error) {
         if (error.code !== 'EEXIST') throw error;
     }
-    const viewport = { width: 1280, height: 720 };
+    // WebKit's window keeps its own size (1024×768), which reveal.js scales the deck to.
+    const webkit = engineName === 'webkit';
+    const options = { engine: engineName, throttled: true, hostFolder, viewport: { width: 1280, height: 720 },
+        beforeScripts: [recordMessagesInPage] };
     // A deck whose third slide frames the show, its address given as `attribute`.
     const deck = (engine, attribute) => writeHost(`deck-${attribute}.html`, {
         title: 'A deck with the show on its third slide',
@@ -187,8 +248,8 @@ async function checkSlides(engineName) {
     // out in place, hidden: in view as far as any browser tells a page, it plays
     // at once, and reveal.js's "slide:start", when its slide is shown, finds it
     // playing and changes nothing. data-src is the way that waits (docs/web.md's).
-    await withPage(context, { engine: engineName, throttled: true, hostFolder, viewport }, async (engine) => {
-        await engine.page.evaluateOnNewDocument(recordMessagesInPage);
+    await withPage(context, options, async (engine) => {
+        await engine.page?.evaluateOnNewDocument(recordMessagesInPage);
         await engine.openHost(deck(engine, 'src'));
         const openedAt = await engine.evaluate(nowInPage);
         await engine.waitUntil(() => window.Reveal?.isReady(), 20000);
@@ -212,13 +273,13 @@ async function checkSlides(engineName) {
             + `on (started at ${after.startedAt.toFixed(1)} ms, before its slide was shown at `
             + `${before.startedAt.toFixed(1)} ms)`);
     });
-    await withPage(context, { engine: engineName, throttled: true, hostFolder, viewport }, async (engine) => {
-        await engine.page.evaluateOnNewDocument(recordMessagesInPage);
+    await withPage(context, options, async (engine) => {
+        await engine.page?.evaluateOnNewDocument(recordMessagesInPage);
         await engine.openHost(deck(engine, 'data-src'));
         await engine.waitUntil(() => window.Reveal?.isReady(), 20000);
         await engine.evaluate(goToSlide, 1);
         await pause(5000);
-        expect(embedFramesIn(engine) === 0, 'before its slide is shown, the show\'s frame is not loaded');
+        expect(await embedFramesIn(engine) === 0, 'before its slide is shown, the show\'s frame is not loaded');
         const shownAt = await engine.evaluate(goToSlide, 2);
         const first = await waitForFrame(engine, 'embed.html');
         await expectStartOnSight(first, shownAt, 'its slide shown');
@@ -243,7 +304,8 @@ async function checkSlides(engineName) {
         expect(loadedAt > leftAt, `its slide come back to, its frame holds a new document, loaded `
             + `${((loadedAt - leftAt) / 1000).toFixed(2)} s after the slide was left`);
         await expectStartOnSight(second, backAt, 'its slide come back to');
-        await expectTheShowFromSight(second, backAt, 'its slide come back to, from the beginning');
+        if (webkit) await expectTheFirstHandOvers(second, expected, 'its slide come back to, from the beginning');
+        else await expectTheShowFromSight(second, backAt, 'its slide come back to, from the beginning');
         await engine.shoot(`slide-${engineName}`);
     });
 }
@@ -276,10 +338,22 @@ function postToTheShow(message) {
     return at;
 }
 
+// In a page or frame: keeps what its scripts write to the console from now on in window.consoleWritten.
+function recordConsoleInPage() {
+    window.consoleWritten = [];
+    for (const type of ['log', 'info', 'warn', 'error', 'debug']) {
+        const write = console[type].bind(console);
+        console[type] = (...parts) => {
+            window.consoleWritten.push(`${type}: ${parts.map(String).join(' ')}`);
+            write(...parts);
+        };
+    }
+}
+
 async function checkHostMessages(engineName) {
     await withPage(context, { engine: engineName, throttled: true, hostFolder }, async (engine) => {
         const logged = [];
-        engine.page.on('console', (message) => logged.push(`${message.type()}: ${message.text()}`));
+        engine.page?.on('console', (message) => logged.push(`${message.type()}: ${message.text()}`));
         writeHost('other.html', { title: 'Another frame', body: '<p>Another frame of the same page.</p>' });
         await engine.openHost(writeHost('slide.html', {
             title: 'A page that drives the show',
@@ -292,6 +366,8 @@ async function checkHostMessages(engineName) {
         const other = await waitForFrame(engine, 'other.html');
         await waitForStart(view);
         await view.evaluate(recordMessagesInPage);
+        // WebDriver tells nothing of the console: the frame keeps what is written there from now on.
+        if (engineName === 'webkit') await view.evaluate(recordConsoleInPage);
         const playing = await view.evaluate(readStageInPage);
         // Resolves once the frame has handled `count` messages in all.
         const handled = (count) => view.waitUntil((n) => window.messagesReceived.length >= n, 20000, count);
@@ -331,12 +407,19 @@ async function checkHostMessages(engineName) {
         // "slide:start": the show from the beginning, exactly.
         const startedAt = await engine.evaluate(postToTheShow, 'slide:start');
         await expectStartOnSight(view, startedAt, 'after "slide:start"');
-        await expectTheShowFromSight(view, startedAt, 'after "slide:start"');
+        if (engineName === 'webkit') {
+            // Its first hand-overs only, and not played again once over: a whole show more
+            // (53 s) than WebKit's share of the suite's two cores allows for it.
+            await expectTheFirstHandOvers(view, expected, 'after "slide:start"');
+            logged.push(...await view.evaluate(() => window.consoleWritten));
+        } else {
+            await expectTheShowFromSight(view, startedAt, 'after "slide:start"');
 
-        // Over, "slide:start" plays it again.
-        const againAt = await engine.evaluate(postToTheShow, 'slide:start');
-        await view.waitUntil(() => show.startedAt > 0 && !show.ended, 20000);
-        await expectStartOnSight(view, againAt, 'over, after "slide:start" once more');
+            // Over, "slide:start" plays it again.
+            const againAt = await engine.evaluate(postToTheShow, 'slide:start');
+            await view.waitUntil(() => show.startedAt > 0 && !show.ended, 20000);
+            await expectStartOnSight(view, againAt, 'over, after "slide:start" once more');
+        }
         expect(logged.length === 0, `no message puts anything in the console (${logged.join('; ') || 'nothing'})`);
     });
 }
@@ -351,11 +434,12 @@ const frameSizes = {
     slide: { width: 960, height: 540, fullScreen: true },
 };
 const resized = { width: 450, height: 700 };
+const axeSource = () => readFileSync(axePath(), 'utf8');
 
-async function checkFrames() {
+async function checkFrames(engineName) {
     const names = Object.keys(frameSizes);
     const height = names.reduce((sum, name) => sum + frameSizes[name].height + 16, 16);
-    await withPage(context, { hostFolder, viewport: { width: 1000, height } }, async (engine) => {
+    await withPage(context, { engine: engineName, hostFolder, viewport: { width: 1000, height } }, async (engine) => {
         await engine.openHost(writeHost('frames.html', {
             title: 'The show in frames of every size',
             head: '<style>body { margin: 8px; } iframe { border: 0; display: block; margin-bottom: 16px; }</style>\n',
@@ -364,6 +448,15 @@ async function checkFrames() {
                 + `${frameSizes[name].fullScreen ? ' allow="fullscreen"' : ''}></iframe>`).join('\n'),
         }));
         const views = await Promise.all(names.map((name, index) => waitForFrame(engine, `embed.html?${index}`)));
+        if (engineName === 'webkit') {
+            // WebKit's window (1024×768) keeps its size, smaller than the page: each frame is
+            // scrolled into view in turn, and plays on once seen.
+            for (const [index, view] of views.entries()) {
+                await engine.evaluate((id) => document.getElementById(id).scrollIntoView({ block: 'nearest' }),
+                    `frame-${index}`);
+                await waitForStart(view);
+            }
+        }
         await Promise.all(views.map((view) => waitForStart(view)));
         for (const view of views) await view.waitUntil(() => show.ended, expected.totalMillis + 60000);
         for (const [index, name] of names.entries()) {
@@ -374,10 +467,11 @@ async function checkFrames() {
             expect(fit.fullScreenOffered === size.fullScreen, `${where}, full screen is offered only where the host `
                 + `allows it (${size.fullScreen ? 'allowed' : 'not allowed'}; ${fit.fullScreenOffered ? 'offered' : 'not offered'})`);
             expectFinalScreen(expected, await views[index].evaluate(readScreenInPage));
-            await views[index].frame.addScriptTag({ path: axePath() });
+            if (engineName === 'webkit') await views[index].evaluate((source) => (0, eval)(source), axeSource());
+            else await views[index].frame.addScriptTag({ path: axePath() });
             await expectNoAxeViolation(views[index], where);
         }
-        await engine.shoot('frames');
+        await engine.shoot(engineName === 'webkit' ? 'frames-webkit' : 'frames');
         // A frame resized, as a host's layout changes: it fits again, and still shows the final screen.
         await engine.evaluate(({ width, height }) => {
             const frame = document.getElementById('frame-3');
@@ -403,7 +497,8 @@ async function checkFromDisk(engineName) {
     });
 }
 
-const checks = { background: checkBackgroundTab, 'down-a-post': checkDownAPost, slides: checkSlides,
+const checks = { background: (engineName) => (engineName === 'webkit' ? checkBackgroundWindowInWebKit()
+    : checkBackgroundTab(engineName)), 'down-a-post': checkDownAPost, slides: checkSlides,
     host: checkHostMessages, frames: checkFrames, disk: checkFromDisk };
 await checks[context.name](context.argument);
 finish();

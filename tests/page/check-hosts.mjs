@@ -12,20 +12,24 @@
 //               blog that hosts the folder on its own domain: Chromium keeps the
 //               frame in the post's own process
 //   other-site  the posts from localhost, the embed from 127.0.0.1: another site
-// and ENGINE is chromium (throttling hidden tabs, as visitors' does) or firefox.
+// and ENGINE is chromium (throttling hidden tabs, as visitors' does) or firefox; or
+//   sites:webkit  the posts of both, in WebKit, one after another (see playPostsInWebKit).
 import { mkdirSync, readFileSync, symlinkSync, writeFileSync } from 'node:fs';
 import { basename, join } from 'node:path';
 import { launchChromium, launchFirefox } from '../support/browser.mjs';
 import { recordPageErrors, refuseOtherOrigins } from '../support/engines.mjs';
-import { checkArguments, expectNoErrorInPage, expectNothingForeign, expectTheWholeShow, frameView, lateness, modulePath,
-    pause, waitForFrame, waitForStart } from '../support/page-driver.mjs';
+import { checkArguments, expectNoErrorInPage, expectNothingForeign, expectTheFirstHandOvers, expectTheWholeShow,
+    firstHandOvers, frameView, lateness, modulePath, pause, waitForFrame, waitForStart,
+    webKitFrameView } from '../support/page-driver.mjs';
 import { expect, expectFitsAFrameOf, finish, readFitInPage, readStageInPage, waitingWords } from '../support/show-checks.mjs';
 import { recordErrorsInPage, serveFolder } from '../support/serve.mjs';
+import { closeWindow, goToPlace, launchWebKit, openWindow, placeView, sizeViewport } from '../support/webkit.mjs';
 
 const sites = ['same-site', 'other-site'];
 const engines = ['chromium', 'firefox'];
-const context = checkArguments('check-hosts.mjs same-site:ENGINE|other-site:ENGINE',
-    (name, argument) => sites.includes(name) && engines.includes(argument));
+const context = checkArguments('check-hosts.mjs same-site:ENGINE|other-site:ENGINE|sites:webkit',
+    (name, argument) => (sites.includes(name) && engines.includes(argument)) || (name === 'sites' && argument === 'webkit'));
+const inWebKit = context.argument === 'webkit';
 const { expected } = context;
 // The posts are read for a while before the reader scrolls down to the show.
 const scrolledAfter = 5000;
@@ -85,15 +89,17 @@ const paragraph = (index) => `<p>Paragraph ${index + 1} of the post. The transpo
 
 const paragraphs = (from, to) => Array.from({ length: to - from }, (_, index) => paragraph(from + index)).join('\n');
 
-// A blog post in the stylesheet's own markup, the show nine paragraphs down,
-// and once more ten paragraphs further.
+// A blog post in the stylesheet's own markup, the show nine paragraphs down
+// (fourteen in WebKit, whose fonts fill fewer lines: nine left the show above
+// the fold under Bootstrap), and once more ten paragraphs further.
+const leading = inWebKit ? 14 : 9;
 function stylishPost(sheet, embed) {
     const head = `<link rel="stylesheet" href="css/${basename(sheet.file)}">`;
     const container = sheet.container ? ` class="${sheet.container}"` : '';
     const body = `<header><nav><a href="#">Home</a> <a href="#">Archive</a></nav></header>\n<main${container}>\n`
-        + `<article>\n<h1>The show in a post, styled by ${sheet.name}</h1>\n${paragraphs(0, 9)}\n`
-        + `${snippetText.replace(snippetAddress, embed)}\n${paragraphs(9, 19)}\n${eagerEmbed(embed)}\n`
-        + `${paragraph(19)}\n</article>\n</main>`;
+        + `<article>\n<h1>The show in a post, styled by ${sheet.name}</h1>\n${paragraphs(0, leading)}\n`
+        + `${snippetText.replace(snippetAddress, embed)}\n${paragraphs(leading, leading + 10)}\n${eagerEmbed(embed)}\n`
+        + `${paragraph(leading + 10)}\n</article>\n</main>`;
     return { head, body };
 }
 
@@ -138,10 +144,13 @@ function scrollToTheFrame(selector) {
 }
 
 // In the post: how its stylesheet's request was answered, and the style of `mark` there.
+// WebKit's timings have no status: there, how many rules the sheet brought.
 function readStyling({ href, mark }) {
-    const [timing] = performance.getEntriesByName(new URL(href, location.href).href);
+    const address = new URL(href, location.href).href;
+    const [timing] = performance.getEntriesByName(address);
     const element = document.querySelector(mark.selector);
-    return { status: timing?.responseStatus ?? null,
+    const sheet = [...document.styleSheets].find((candidate) => candidate.href === address);
+    return { status: timing?.responseStatus ?? null, rules: sheet?.cssRules.length ?? 0,
         value: element && getComputedStyle(element).getPropertyValue(mark.property) };
 }
 
@@ -149,9 +158,11 @@ function readStyling({ href, mark }) {
 async function expectStyledBy(page, sheet, where) {
     const href = `css/${basename(sheet.file)}`;
     const { mark } = sheet;
-    const { status, value } = await page.evaluate(readStyling, { href, mark });
-    expect(status === 200 && value === mark.value, `${where}: styled by its stylesheet, ${href} answered ${status} and `
-        + `gives ${mark.selector} its ${mark.property}: ${JSON.stringify(value)} (${mark.value} in ${sheet.name})`);
+    const { status, rules, value } = await page.evaluate(readStyling, { href, mark });
+    const answered = inWebKit ? rules > 0 : status === 200;
+    expect(answered && value === mark.value, `${where}: styled by its stylesheet, ${href} `
+        + `${inWebKit ? `brought ${rules} rules` : `answered ${status}`} and gives ${mark.selector} its `
+        + `${mark.property}: ${JSON.stringify(value)} (${mark.value} in ${sheet.name})`);
 }
 
 // The frame of `selector`, below the fold, and its show, set up but waiting: its
@@ -226,30 +237,132 @@ async function playPost(browser, post, origins, engineName) {
     await page.screenshot({ path: join(context.artefacts, `hosts-${context.name}-${engineName}-${post.file}.png`) });
 }
 
-const server = await serveFolder(context.folder);
-const hostServer = await serveFolder(hostFolder);
+// One post in WebKit, in a window of its own, from its load to its show's start
+// on sight, as playPost does; resolves to what judges the rest once its first
+// hand-overs have come, the window left playing meanwhile.
+async function startPostInWebKit(webkit, post, origins, nextWindow) {
+    const window = await openWindow(webkit);
+    await goToPlace(webkit, { window });
+    await sizeViewport(webkit, viewport);
+    await webkit.goto(post.address);
+    const host = { name: 'webkit', page: null, webkit, window, errors: null, refused: null,
+        ...placeView(webkit, { window }) };
+    if (post.sheet) await expectStyledBy(host, post.sheet, post.where);
+    const before = await host.evaluate(readFramePlace, readmeFrame);
+    expect(before.top >= before.viewportHeight, `${post.where}: the show is below the fold when the post opens `
+        + `(its top at ${before.top.toFixed(2)} px in a window ${before.viewportHeight} px high)`);
+    await pause(scrolledAfterInWebKit);
+    const eager = await waitForFrame(host, 'embed.html?loaded-with-the-post');
+    await expectWaitingBelowTheFold(host, eagerFrame, eager, `${post.where}, the frame loaded with the post, read for `
+        + `${scrolledAfterInWebKit / 1000} s`);
+    // The README's frame is lazy: whether WebKit loaded it already, its own document tells.
+    const readmeView = webKitFrameView(host, await host.evaluate((selector) => document.querySelector(selector),
+        readmeFrame), 'embed.html');
+    const loadedEarly = await readmeView.evaluate(() => location.href.endsWith('embed.html') && Boolean(window.show));
+    if (loadedEarly) {
+        await expectWaitingBelowTheFold(host, readmeFrame, readmeView, `${post.where}, the README's frame, loaded `
+            + 'before it was scrolled to');
+    }
+    const scrolledAt = await host.evaluate(scrollToTheFrame, readmeFrame);
+    const view = await waitForFrame(host, 'embed.html');
+    const started = await waitForStart(view).then(() => true, () => false);
+    expect(started, `${post.where}: the show starts within 20 s of its frame being scrolled to`);
+    const { top } = await host.evaluate(readFramePlace, readmeFrame);
+    if (post.fraction !== undefined) {
+        expect(Math.abs(top - Math.floor(top) - post.fraction) < 0.02, `${post.where}: scrolled to, the frame's top `
+            + `is ${post.fraction} px past a whole pixel (${top.toFixed(3)} px)`);
+    }
+    const delay = started ? await view.evaluate(() => performance.timeOrigin + show.startedAt) - scrolledAt : NaN;
+    console.log(`${post.where}: frame top at ${top.toFixed(3)} px; started ${delay.toFixed(0)} ms after it was `
+        + `scrolled to; the README's frame loaded ${loadedEarly ? 'before' : 'once'} it was scrolled to`);
+    expect(delay >= -1 && delay <= lateness, `${post.where}: the show starts once it is seen, `
+        + `${delay.toFixed(0)} ms after (at most ${lateness} ms)`);
+    const sinceStart = started ? await view.evaluate(() => performance.now() - show.startedAt) : 0;
+    const dueAt = Date.now() + expected.writes[firstHandOvers - 1].at - sinceStart;
+    return { dueAt, async judge() {
+        await expectTheFirstHandOvers(view, expected, post.where);
+        expectFitsAFrameOf(await view.evaluate(readFitInPage), post.frameSize, post.where);
+        await expectWaitingBelowTheFold(host, eagerFrame, eager, `${post.where}, the frame loaded with the post, once `
+            + `the show above it has played ${firstHandOvers} hand-overs`);
+        await expectNothingForeign(host, origins);
+        await expectNoErrorInPage(host);
+        await goToPlace(webkit, { window });
+        writeFileSync(join(context.artefacts, `hosts-webkit-${post.site}-${post.file}.png`),
+            Buffer.from(await webkit.send('GET', '/screenshot'), 'base64'));
+        await closeWindow(webkit, window, nextWindow);
+    } };
+}
+
+// In WebKit, ten MiniBrowser windows playing at once would take about three cores:
+// the posts of both sites load one after another instead, each in a window of its
+// own, judged from its load to its show's start on sight as in the others; each
+// window plays on while the next posts load, and once its first hand-overs have
+// come, they are judged exactly, its fit and the frame further down too, and it
+// closes. A few windows are open at once, all but one in the show's first silent
+// 10 s. No whole show: WebKit plays one in a post's frame in check-audience.mjs
+// down-a-post, and on its own page in check-show.mjs.
+const scrolledAfterInWebKit = 2000;
+
+async function playPostsInWebKit(posts, origins) {
+    const webkit = await launchWebKit();
+    try {
+        const first = await webkit.send('GET', '/window');
+        const started = [];
+        const judgeDue = async (all) => {
+            while (started.length > 0 && (all || started[0].dueAt <= Date.now())) {
+                const { post, judge } = started.shift();
+                await judge().catch((error) => expect(false, `${post.where}: ${error.message}`));
+            }
+        };
+        for (const post of posts) {
+            try {
+                started.push({ post, ...await startPostInWebKit(webkit, post, origins, first) });
+            } catch (error) {
+                expect(false, `${post.where}: ${error.message}`);
+                await goToPlace(webkit, { window: first }).catch(() => {});
+            }
+            await judgeDue(false);
+        }
+        await judgeDue(true);
+    } finally {
+        await webkit.close();
+    }
+}
+
+const server = await serveFolder(context.folder, { recordErrors: inWebKit });
+const hostServer = await serveFolder(hostFolder, { recordErrors: inWebKit });
 // The same server answers as 127.0.0.1 and as localhost: another site for the browser.
-const hostOrigin = context.name === 'same-site' ? hostServer.origin : hostServer.origin.replace('127.0.0.1', 'localhost');
+const originOf = (site) => (site === 'same-site' ? hostServer.origin : hostServer.origin.replace('127.0.0.1', 'localhost'));
 const embed = `${server.origin}/embed.html`;
-const posts = [
+const postsOf = (site) => [
     ...stylesheets.map((sheet) => ({ sheet, file: writePost(sheet.page, `A post styled by ${sheet.name}`,
-        stylishPost(sheet, embed)), where: `${sheet.name}, ${context.name}` })),
+        stylishPost(sheet, embed)), where: `${sheet.name}, ${site}` })),
     ...fractions.map((fraction) => ({ fraction, file: writePost(`post-at-${fraction}.html`,
         `A post whose frame is ${fraction} px past a pixel`, fractionPost(fraction, embed)),
-    where: `a frame ${fraction} px past a pixel, ${context.name}` })),
+    where: `a frame ${fraction} px past a pixel, ${site}` })),
 ].map((post) => {
     const border = post.sheet?.borderInside ?? 0;
     const frameSize = { width: snippetSize.width - 2 * border, height: snippetSize.height - 2 * border };
-    return { ...post, frameSize, address: `${hostOrigin}/${post.file}` };
+    return { ...post, site, frameSize, address: `${originOf(site)}/${post.file}` };
 });
-console.log(`the embed from ${server.origin}, the posts from ${hostOrigin}`);
 
-const browser = await launch(context.argument);
 try {
-    await Promise.all(posts.map((post) => playPost(browser, post, [server.origin, hostOrigin], context.argument)
-        .catch((error) => expect(false, `${post.where}: ${error.message}`))));
+    if (inWebKit) {
+        console.log(`the embed from ${server.origin}, the posts from ${originOf('same-site')} and ${originOf('other-site')}`);
+        await playPostsInWebKit([...postsOf('same-site'), ...postsOf('other-site')],
+            [server.origin, originOf('same-site'), originOf('other-site')]);
+    } else {
+        const hostOrigin = originOf(context.name);
+        console.log(`the embed from ${server.origin}, the posts from ${hostOrigin}`);
+        const browser = await launch(context.argument);
+        try {
+            await Promise.all(postsOf(context.name).map((post) => playPost(browser, post, [server.origin, hostOrigin],
+                context.argument).catch((error) => expect(false, `${post.where}: ${error.message}`))));
+        } finally {
+            await browser.close();
+        }
+    }
 } finally {
-    await browser.close();
     await server.close();
     await hostServer.close();
 }

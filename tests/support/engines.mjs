@@ -2,7 +2,8 @@
 // puppeteer-core, WebKit through WebDriver. Each resolves to
 // { page, goto(url), evaluate(fn, arg), waitUntil(fn, milliseconds, ...args), screenshot(path), refused,
 //   accessibilityTree(), hide(), reveal(), errors, close() },
-// where `page` is the puppeteer page (null in WebKit), `refused` lists the
+// where `page` is the puppeteer page (null in WebKit; there `webkit` is the
+// WebDriver session, whose frames and windows webkit.mjs reaches), `refused` lists the
 // requests to another origin that were refused, and accessibilityTree()
 // resolves to the nodes of Accessibility.getFullAXTree (both Chromium only;
 // null elsewhere); hide() puts another tab in front of the page (in WebKit,
@@ -13,7 +14,7 @@
 import { writeFileSync } from 'node:fs';
 import { launchChromium, launchFirefox } from './browser.mjs';
 import { recordErrorsInPage } from './serve.mjs';
-import { launchWebKit } from './webkit.mjs';
+import { goToPlace, launchWebKit, placeView } from './webkit.mjs';
 
 // Waiting is done inside the page: a driver that asks the page again and again
 // (Firefox over BiDi) holds back its timers, about 35 ms each time.
@@ -94,16 +95,22 @@ export async function openEngine(name, origins, { throttled = false, viewport, b
     }
     if (name === 'firefox') return puppeteerEngine(await launchFirefox(), origins, false, viewport, background);
     const webkit = await launchWebKit();
+    // The top of the window that the commands go to, whatever frame they went to before.
+    const top = placeView(webkit, {});
     return {
         page: null,
+        webkit,
         refused: null,
         accessibilityTree: null,
         errors: null,
         hide: () => webkit.hide(),
         reveal: () => webkit.reveal(),
-        goto: (url) => webkit.goto(url),
-        evaluate: (fn, arg) => webkit.evaluate(fn, arg),
-        waitUntil: (fn, milliseconds, ...args) => webkit.waitUntil(fn, milliseconds, ...args),
+        goto: async (url) => {
+            await goToPlace(webkit, {});
+            await webkit.goto(url);
+        },
+        evaluate: (fn, arg) => top.evaluate(fn, arg),
+        waitUntil: (fn, milliseconds, ...args) => top.waitUntil(fn, milliseconds, ...args),
         screenshot: async (path) => writeFileSync(path, await webkit.screenshot()),
         close: () => webkit.close(),
     };

@@ -10,8 +10,9 @@ import { pathToFileURL } from 'node:url';
 import { fail, failAfter } from './browser.mjs';
 import { openEngine } from './engines.mjs';
 import { serveFolder } from './serve.mjs';
-import { expect, expectFinalScreen, expectHandOvers, loadExpected, readForeignResourcesInPage,
+import { bytesToText, expect, expectFinalScreen, expectHandOvers, gapErrors, loadExpected, readForeignResourcesInPage,
     readScreenInPage, readShowInPage } from './show-checks.mjs';
+import { placeView } from './webkit.mjs';
 
 // How late a real run may be on a busy machine (with the whole suite on two
 // cores, the latest hand-over came 0.28 s late), and how early a hand-over may
@@ -70,11 +71,14 @@ export function checkArguments(usage, known) {
 //   throttled       Chromium throttles hidden tabs, as a visitor's does
 //   launchArguments more switches for Chromium
 //   errorsExpected  the check looks at the page's errors itself
+//   beforeScripts   in WebKit, functions that every served page runs before its own scripts
 export async function withPage(context, options, check) {
-    const { engine: engineName = 'chromium', fromDisk = false, hostFolder = null, errorsExpected = false } = options;
+    const { engine: engineName = 'chromium', fromDisk = false, hostFolder = null, errorsExpected = false,
+        beforeScripts = [] } = options;
     const recordErrors = engineName === 'webkit';
-    const server = fromDisk ? null : await serveFolder(context.folder, { recordErrors });
-    const hostServer = fromDisk || hostFolder === null ? null : await serveFolder(hostFolder, { recordErrors });
+    const served = { recordErrors, beforeScripts: recordErrors ? beforeScripts : [] };
+    const server = fromDisk ? null : await serveFolder(context.folder, served);
+    const hostServer = fromDisk || hostFolder === null ? null : await serveFolder(hostFolder, served);
     const origin = server?.origin ?? 'file://';
     const hostOrigin = hostServer?.origin ?? origin;
     const engine = await openEngine(engineName, [origin, hostOrigin], options);
@@ -105,9 +109,14 @@ export async function withPage(context, options, check) {
 }
 
 // The documents of the page: its own, and those of its frames that hold a page
-// (not about:blank), each as { name, evaluate, waitUntil } (only its own in WebKit).
-function documentsOf(engine) {
-    if (engine.page === null) return [engine];
+// (not about:blank), each as { name, evaluate, waitUntil } (in WebKit, the frames
+// of its top document only).
+async function documentsOf(engine) {
+    if (engine.page === null) {
+        const frames = await engine.evaluate(() => [...document.querySelectorAll('iframe')]
+            .filter((frame) => /^(https?|file):/.test(frame.src)).map((frame) => [frame, frame.src]));
+        return [engine, ...frames.map(([element, src]) => webKitFrameView(engine, element, src))];
+    }
     return engine.page.frames().filter((frame) => /^(https?|file):/.test(frame.url()))
         .map((frame) => frameView(engine, frame));
 }
@@ -116,7 +125,7 @@ function documentsOf(engine) {
 // (Chromium) and as each document timed them.
 export async function expectNothingForeign(engine, origins) {
     const foreign = [...(engine.refused ?? [])];
-    for (const view of documentsOf(engine)) foreign.push(...await view.evaluate(readForeignResourcesInPage, origins));
+    for (const view of await documentsOf(engine)) foreign.push(...await view.evaluate(readForeignResourcesInPage, origins));
     expect(foreign.length === 0, `nothing is fetched from another origin (${foreign.join(' ') || 'none'})`);
 }
 
@@ -125,7 +134,7 @@ export async function expectNothingForeign(engine, origins) {
 // seen in WebKit.
 export async function expectNoErrorInPage(engine) {
     const errors = [...(engine.errors ?? [])];
-    for (const view of documentsOf(engine)) {
+    for (const view of await documentsOf(engine)) {
         const recorded = await view.evaluate(() => window.pageErrors ?? null);
         expect(Array.isArray(recorded), `the page's error recorder is in place (${view.url ?? 'the page'})`);
         errors.push(...(recorded ?? []));
@@ -145,10 +154,31 @@ export function frameView(engine, frame) {
     };
 }
 
-// Resolves to the view of the page's frame whose address ends with `path`, once there is one.
+// In WebKit, the frame of `element` (its WebDriver reference) in the top document
+// of `engine`'s window (engine.window, or the one current), to drive as a page.
+export function webKitFrameView(engine, element, url) {
+    return { name: engine.name, url, ...placeView(engine.webkit, { window: engine.window ?? null, frames: [element] }) };
+}
+
+// Resolves to the view of the page's frame whose address ends with `path`, once
+// there is one; in WebKit, of the <iframe> whose src ends so, once its document
+// is that address's: the view follows the frame, whatever it holds later.
 export async function waitForFrame(engine, path, milliseconds = 20000) {
-    const frame = await engine.page.waitForFrame((candidate) => candidate.url().endsWith(path), { timeout: milliseconds });
-    return frameView(engine, frame);
+    if (engine.page !== null) {
+        const frame = await engine.page.waitForFrame((candidate) => candidate.url().endsWith(path), { timeout: milliseconds });
+        return frameView(engine, frame);
+    }
+    const giveUpAt = Date.now() + milliseconds;
+    const framing = (wanted) => [...document.querySelectorAll('iframe')].find((frame) => frame.src.endsWith(wanted));
+    await engine.waitUntil(`(wanted) => Boolean((${framing})(wanted))`, milliseconds, path);
+    const view = webKitFrameView(engine, await engine.evaluate(framing, path), path);
+    // A wait in the frame's first document ends with it: asked again in the next.
+    for (;;) {
+        const left = giveUpAt - Date.now();
+        const arrived = await view.waitUntil((wanted) => location.href.endsWith(wanted), Math.max(left, 1), path)
+            .then(() => true, (error) => (left > 0 ? false : Promise.reject(error)));
+        if (arrived) return view;
+    }
 }
 
 export const waitForStart = (engine) => engine.waitUntil(() => window.show?.startedAt > 0, 20000);
@@ -242,6 +272,31 @@ export function expectTheRunInTime(engine, expected, record, how) {
         + `latest ${timing.worstLate.toFixed(1)} ms, earliest ${timing.worstEarly.toFixed(1)} ms, `
         + `median gap less its pause ${timing.gaps.median.toFixed(2)} ms`);
     return timing;
+}
+
+// Where a check plays no whole show, the hand-overs that it judges: the first
+// word and its first two dots, from 10 s to 12.4 s into the show, 100-ms pauses and a 1-s one.
+export const firstHandOvers = 16;
+
+// The show's first `count` hand-overs, once they have come, each with the bytes
+// of its flush at its moment, as the whole show's are judged; resolves to the record.
+export async function expectTheFirstHandOvers(view, expected, where, count = firstHandOvers) {
+    const within = expected.writes[count - 1].at + lateness + 20000;
+    const came = await view.waitUntil((wanted) => show.startedAt > 0 && show.handOvers.length >= wanted, within, count)
+        .then(() => true, () => false);
+    const record = await view.evaluate(readShowInPage);
+    const handOvers = record.handOvers.slice(0, count);
+    const wrong = handOvers.filter((handOver, index) => bytesToText(handOver.bytes) !== bytesToText(expected.writes[index].bytes));
+    const errors = handOvers.map((handOver, index) => handOver.at - expected.writes[index].at);
+    const early = errors.filter((error) => error < -earliness).length;
+    const late = errors.filter((error) => error > lateness).length;
+    const gaps = gapErrors({ writes: expected.writes.slice(0, count) }, { handOvers });
+    expect(came && wrong.length === 0 && early === 0 && late === 0 && gaps.median <= gapMedianBound,
+        `${where}, the first ${count} hand-overs${came ? '' : ` (only ${handOvers.length} came within ${within / 1000} s)`} `
+        + `hold their flushes' bytes (${wrong.length} do not), none early and each within ${lateness / 1000} s of its `
+        + `moment (${early} early, ${late} late: from ${Math.min(...errors).toFixed(1)} to ${Math.max(...errors).toFixed(1)} `
+        + `ms), the median gap at most ${gapMedianBound} ms longer than its pause (${gaps.median.toFixed(2)} ms)`);
+    return record;
 }
 
 // In the page, before its scripts: every worker that it starts runs `prefix` (a

@@ -29,8 +29,11 @@ const errorRecorder = `<script>(${recordErrorsInPage})();</script>`;
 // Resolves to { origin, withheld, close() }. Options:
 //   gzip            compress what the client accepts gzipped, as web hosts do
 //   recordErrors    add the error recorder above at the top of every HTML page's <head>
+//   beforeScripts   functions to run there too, after it: where a driver cannot run
+//                   a script before a page's own (WebDriver), the server does
 // Files whose names are in `withheld` (a Set, which may change while serving) answer 404.
-export function serveFolder(folder, { gzip = false, recordErrors = false } = {}) {
+export function serveFolder(folder, { gzip = false, recordErrors = false, beforeScripts = [] } = {}) {
+    const recorders = [errorRecorder, ...beforeScripts.map((script) => `<script>(${script})();</script>`)].join('\n');
     const withheld = new Set();
     const server = createServer(async (request, response) => {
         const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
@@ -49,7 +52,7 @@ export function serveFolder(folder, { gzip = false, recordErrors = false } = {})
                 // Without it no error of the page would be seen: say so, rather than serve the page bare.
                 if (!head) throw new Error(`no <head> in ${path} for the error recorder`);
                 const at = head.index + head[0].length;
-                body = Buffer.from(`${html.slice(0, at)}\n${errorRecorder}${html.slice(at)}`);
+                body = Buffer.from(`${html.slice(0, at)}\n${recorders}${html.slice(at)}`);
             }
             const headers = { 'Content-Type': type };
             if (gzip && /\bgzip\b/.test(request.headers['accept-encoding'] ?? '')) {

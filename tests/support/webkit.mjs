@@ -40,7 +40,8 @@ async function waitUntil(ready, what) {
 }
 
 // Resolves to { goto(url), evaluate(fn, arg), waitUntil(fn, milliseconds, ...args), hide(), reveal(),
-// screenshot(), close() }.
+// screenshot(), close(), send(method, path, body) }, where send() is a command of the
+// session (`path` after /session/ID) and `place` where the commands go (see goToPlace).
 export async function launchWebKit() {
     const xvfb = findOnPath('Xvfb');
     if (!xvfb) fail('Xvfb is missing: apt-get install xvfb');
@@ -122,5 +123,68 @@ export async function launchWebKit() {
             await command('DELETE', path).catch(() => {});
             stop();
         },
+        send: (method, suffix, body) => command(method, `${path}${suffix}`, body),
+        place: { window: null, frames: [] },
     };
+}
+
+// Where a page's frames and windows are, for WebDriver, which sends each command
+// to one browsing context: a place is { window, frames }, a window's handle (null
+// for the one current) and the chain of <iframe> elements down from its top, each
+// the reference that the document above it gave. Every view of a place goes
+// there before each command, since another view may have gone elsewhere.
+export async function goToPlace(webkit, { window = null, frames = [] }) {
+    const { place } = webkit;
+    const sameWindow = window === null || window === place.window;
+    if (sameWindow && frames.length === place.frames.length
+        && frames.every((frame, index) => frame === place.frames[index])) return;
+    if (!sameWindow) await webkit.send('POST', '/window', { handle: window });
+    else await webkit.send('POST', '/frame', { id: null });
+    webkit.place = { window: window ?? place.window, frames: [] };
+    for (const frame of frames) {
+        await webkit.send('POST', '/frame', { id: frame });
+        webkit.place.frames.push(frame);
+    }
+}
+
+// A place to drive as a page: { evaluate(fn, arg), waitUntil(fn, milliseconds, ...args) }.
+// Commands through views take turns, each going to its place and running there
+// before the next goes elsewhere, however many a check sends at once.
+export function placeView(webkit, place) {
+    const inTurn = (command) => {
+        const turn = (webkit.turn ?? Promise.resolve()).then(async () => {
+            await goToPlace(webkit, place);
+            return command();
+        });
+        webkit.turn = turn.catch(() => {});
+        return turn;
+    };
+    return {
+        evaluate: (fn, arg) => inTurn(() => webkit.evaluate(fn, arg)),
+        waitUntil: (fn, milliseconds, ...args) => inTurn(() => webkit.waitUntil(fn, milliseconds, ...args)),
+    };
+}
+
+// Opens a new window, which MiniBrowser leaves visible beside the others (with
+// no window manager, none hides another), and resolves to its handle; the
+// commands still go where they went.
+export async function openWindow(webkit) {
+    webkit.place.window ??= await webkit.send('GET', '/window');
+    return (await webkit.send('POST', '/window/new', { type: 'window' })).handle;
+}
+
+// Closes the window `handle`; the commands then go to the top of `next`'s.
+export async function closeWindow(webkit, handle, next) {
+    await goToPlace(webkit, { window: handle });
+    await webkit.send('DELETE', '/window');
+    await webkit.send('POST', '/window', { handle: next });
+    webkit.place = { window: next, frames: [] };
+}
+
+// Sizes the current window so that its page's viewport is `size`: MiniBrowser's
+// own bars take what the window has more, measured once the window has a size.
+export async function sizeViewport(webkit, size) {
+    await webkit.send('POST', '/window/rect', size);
+    const inner = await webkit.evaluate(() => ({ width: innerWidth, height: innerHeight }));
+    await webkit.send('POST', '/window/rect', { width: 2 * size.width - inner.width, height: 2 * size.height - inner.height });
 }
