@@ -79,18 +79,28 @@ function fitTerminal(terminal) {
     let size = fit.fontSize;
     terminal.options.fontSize = size;
     if (fit.columns !== terminal.cols || fit.rows !== terminal.rows) terminal.resize(fit.columns, fit.rows);
-    // Cells are rounded to device pixels, and so is each letter's advance in
-    // WebKit, so a cell measured at one size may be a little larger or smaller at
-    // another: the estimate may overflow the room, or leave a step of text unused.
+    // Cells are rounded to whole pixels (in WebKit, a letter's advance too, up or
+    // down), so a cell measured at one size may be a little larger or smaller at
+    // another: the estimate may overflow the room, or leave steps of text unused.
     const fits = () => drawn().width <= room.width && drawn().height <= room.height;
     while (!fits() && size > smallestFontSize) {
         size = Math.max(smallestFontSize, size - 0.25);
         terminal.options.fontSize = size;
     }
+    // Larger steps, each with as many cells as fit at it, as long as the fewest the show needs still fit.
+    const resizeTo = (columns, rows) => {
+        if (columns !== terminal.cols || rows !== terminal.rows) terminal.resize(columns, rows);
+    };
+    const within = (value, low, high) => Math.max(low, Math.min(high, Math.floor(value)));
     while (size + 0.25 <= cap && fits()) {
+        const before = { columns: terminal.cols, rows: terminal.rows };
         terminal.options.fontSize = size + 0.25;
+        const { width, height } = drawn();
+        resizeTo(within(room.width / (width / terminal.cols), terminalSizes.fewestColumns, terminalSizes.columns),
+            within(room.height / (height / terminal.rows), terminalSizes.fewestRows, terminalSizes.rows));
         if (!fits()) {
             terminal.options.fontSize = size;
+            resizeTo(before.columns, before.rows);
             break;
         }
         size += 0.25;
@@ -111,6 +121,13 @@ export function keepFitted(terminal) {
     let controlsHeight = controls.getBoundingClientRect().height;
     fitTerminal(terminal);
     window.addEventListener('resize', () => fitTerminal(terminal));
+    // Out of view, xterm.js holds back a resize till the terminal is seen again, so
+    // that a fit made meanwhile measures the cells it had: fit again once in view.
+    if (typeof IntersectionObserver === 'function') {
+        new IntersectionObserver((entries) => {
+            if (entries[entries.length - 1].isIntersecting) fitTerminal(terminal);
+        }).observe(document.getElementById('terminal'));
+    }
     new ResizeObserver(([entry]) => {
         const height = entry.borderBoxSize?.[0]?.blockSize ?? entry.contentRect.height;
         if (height !== controlsHeight && fillsItsWindow()) fitTerminal(terminal);

@@ -158,7 +158,8 @@ export function readFitInPage() {
         return { left, top, right, bottom };
     };
     return {
-        engine: /Firefox\//.test(navigator.userAgent) ? 'firefox' : 'chromium',
+        engine: /Firefox\//.test(navigator.userAgent) ? 'firefox' : /Chrome\//.test(navigator.userAgent) ? 'chromium'
+            : 'webkit',
         width: window.innerWidth,
         height: window.innerHeight,
         scrollWidth: document.documentElement.scrollWidth,
@@ -179,8 +180,13 @@ const fontCell = { width: 1233 / 2048, height: 2384 / 2048 };
 // What rounding to whole pixels may add to a cell: a row's ascent and descent
 // are each rounded to a whole pixel, to the nearest in Chromium (a pixel in all)
 // and up in Firefox (two); xterm.js measures 32 characters to a whole pixel (1/32
-// px a column); and the fit steps down a quarter pixel at a time.
-const rounding = { row: { chromium: 1, firefox: 2 }, column: 1 / 32, step: 0.25 };
+// px a column); and the fit steps a quarter pixel at a time. WebKitGTK 2.50 draws
+// text at a whole pixel's size, each letter a whole pixel wide (measured on
+// 24 December 2026: at 12.41 px, columns of 7 px for the font's 7.47, at 15.5 px
+// of 10 px for its 9.33; at 15.75 px rows of 19 px for its 18.33): up to a pixel a
+// column, and, from both roundings, up to two a row.
+const rounding = { row: { chromium: 1, firefox: 2, webkit: 2 }, column: { chromium: 1 / 32, firefox: 1 / 32, webkit: 1 },
+    step: 0.25 };
 
 // The least text, in pixels, for a room of `room.width` × `room.height` CSS
 // pixels in `engine`, never more than `cap`: the largest at which the fewest
@@ -188,7 +194,7 @@ const rounding = { row: { chromium: 1, firefox: 2 }, column: 1 / 32, step: 0.25 
 // lines and the cursor's row) fit there however they are rounded, less a step
 // where the room, not the cap, sets it.
 export function leastTextFor(room, cap = Infinity, engine = 'chromium') {
-    const fits = Math.min((room.width / 58 - rounding.column) / fontCell.width,
+    const fits = Math.min((room.width / 58 - rounding.column[engine]) / fontCell.width,
         (room.height / 21 - rounding.row[engine]) / fontCell.height);
     return fits >= cap ? cap : fits - rounding.step;
 }
@@ -209,8 +215,8 @@ export function expectTextAsLargeAsTheRoomAllows(fit, room, cap, where) {
         + `${least.toFixed(2)} px that fit ${size.width}×${size.height} px less ${around.width}×${around.height} px `
         + `for the page around the cells${cap < Infinity ? `, up to ${cap} px` : ''}`);
     const cells = { width: fit.screen.right - fit.screen.left, height: fit.screen.bottom - fit.screen.top };
-    // Rounded to the nearest pixel, a row may be a pixel shorter than the font's.
-    const share = { width: 58 * (fontCell.width * least - rounding.column) / size.width,
+    // Rounded to the nearest pixel, a row may be a pixel shorter than the font's, a column in WebKit too.
+    const share = { width: 58 * (fontCell.width * least - rounding.column[fit.engine]) / size.width,
         height: 21 * (fontCell.height * least - rounding.row.chromium) / size.height };
     const percent = (value) => `${(100 * value).toFixed(1)} %`;
     expect(cells.width >= share.width * size.width && cells.height >= share.height * size.height,
