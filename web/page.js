@@ -13,7 +13,7 @@ import { listenToHost } from './host.js';
 import { loadScript } from './load.js';
 import { afterTheHold, asksForLoop, holdWords } from './loop.js';
 import { createNarrator } from './narration.js';
-import { loadProgram, runProgram } from './program.js';
+import { endedRun, loadProgram, runProgram } from './program.js';
 import { whenFirstSeen } from './sight.js';
 
 const show = {
@@ -117,7 +117,7 @@ async function play(signal) {
     say('');
     await setTheStage();
     await loadProgram();
-    signal.throwIfAborted();
+    if (signal.aborted) throw endedRun(signal);
     show.exitStatus = await runProgram({
         signal,
         onWorker: (worker) => {
