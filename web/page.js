@@ -200,6 +200,13 @@ function start() {
         say('Ce navigateur ne sait pas jouer le spectacle : il lui faut WebAssembly.');
         return;
     }
+    // The newest of what the page needs, bar the worker's pauses, which the worker
+    // tests itself: xterm.js draws its rows with replaceChildren (Chrome 86, Firefox
+    // 78, Safari 14). The scripts are built to run in older browsers, to say so.
+    if (typeof Element.prototype.replaceChildren !== 'function') {
+        say('Ce navigateur ne sait pas jouer le spectacle : il est trop ancien.');
+        return;
+    }
     document.getElementById('replay').addEventListener('click', playOrTell);
     listenToHost({
         start: () => {
