@@ -6,11 +6,15 @@
 //                 block between two letters: a plain message, and nothing played; without full
 //                 screen: no button for it; without IntersectionObserver: the show all the same
 //   failed-load   the program's files withheld: a plain message, then a working second try
-import { checkArguments, prefixWorkersInPage, waitForStart, withPage } from '../support/page-driver.mjs';
+//   oldest:ENGINE in chromium or firefox, as the oldest browsers that play it (docs/web.md): every
+//                 API that one of them lacks removed, in the page and its workers, the exact show
+//                 in time; and one older still, without replaceChildren: a plain message
+import { checkArguments, expectTheWholeShow, prefixWorkersInPage, waitForStart, withPage } from '../support/page-driver.mjs';
 import { bytesToText, expect, finish, readShowInPage } from '../support/show-checks.mjs';
 
-const context = checkArguments('check-trouble.mjs fallback|failed-load',
-    (name, argument) => ['fallback', 'failed-load'].includes(name) && argument === undefined);
+const context = checkArguments('check-trouble.mjs fallback|failed-load|oldest:ENGINE',
+    (name, argument) => (['fallback', 'failed-load'].includes(name) && argument === undefined)
+        || (name === 'oldest' && ['chromium', 'firefox'].includes(argument)));
 const { expected } = context;
 
 const statusIn = (engine) => engine.evaluate(() => document.getElementById('status').textContent);
@@ -123,6 +127,114 @@ async function checkFailedLoad() {
     }
 }
 
+// In the page or a worker, before their scripts: removes what the oldest browsers
+// that play the show lack (Chrome and Edge 86, Firefox 79, Safari 15.2), with the
+// first version of each that has it, from MDN's browser compatibility data; and,
+// where the page's address asks for `older-still`, replaceChildren as well. Notes
+// in `self.stillThere` what could not be removed.
+function removeWhatTheOldestLack() {
+    const typedArray = Object.getPrototypeOf(Int8Array.prototype);
+    const iterator = Object.getPrototypeOf(Object.getPrototypeOf([][Symbol.iterator]()));
+    const gone = [
+        // Chrome 92, Firefox 90, Safari 15.4
+        [Array.prototype, 'at'], [String.prototype, 'at'], [typedArray, 'at'],
+        // Chrome 93, Firefox 92, Safari 15.4; Chrome 97, Firefox 104, Safari 15.4
+        [Object, 'hasOwn'], [Array.prototype, 'findLast'], [Array.prototype, 'findLastIndex'],
+        [typedArray, 'findLast'], [typedArray, 'findLastIndex'],
+        // Chrome 98, Firefox 94, Safari 15.4; Chrome 92, Firefox 95, Safari 15.4
+        [self, 'structuredClone'], [self.crypto, 'randomUUID'],
+        // Chrome 87, Firefox 125, Safari 14.1; Chrome 90, Firefox 145, Safari 16.4
+        [Intl, 'Segmenter'], [Atomics, 'waitAsync'],
+        // Chrome 98 to 124, Firefox 88 to 124, Safari 15 to 17.4
+        [AbortSignal.prototype, 'throwIfAborted'], [AbortSignal.prototype, 'reason'], [AbortSignal, 'abort'],
+        [AbortSignal, 'timeout'], [AbortSignal, 'any'],
+        // Chrome 110 and later, Firefox 115 and later, Safari 16 and later
+        [Array.prototype, 'toSorted'], [Array.prototype, 'toReversed'], [Array.prototype, 'toSpliced'],
+        [Array.prototype, 'with'], [typedArray, 'toSorted'], [typedArray, 'toReversed'], [typedArray, 'with'],
+        [String.prototype, 'isWellFormed'], [String.prototype, 'toWellFormed'], [Object, 'groupBy'],
+        [Map, 'groupBy'], [Promise, 'withResolvers'], [Array, 'fromAsync'], [ArrayBuffer.prototype, 'transfer'],
+        [ArrayBuffer.prototype, 'resize'], [Set.prototype, 'union'], [Set.prototype, 'intersection'],
+        [Set.prototype, 'difference'], [Set.prototype, 'isSubsetOf'],
+        ...['map', 'filter', 'take', 'drop', 'flatMap', 'reduce', 'toArray', 'forEach', 'some', 'every', 'find']
+            .map((name) => [iterator, name]),
+        // Chrome 69, Firefox 105, Safari 16.4; and requestIdleCallback, which no Safari has
+        [self, 'OffscreenCanvas'], [self, 'requestIdleCallback'], [self, 'cancelIdleCallback'],
+    ];
+    if (typeof document === 'object') {
+        gone.push(
+            // Safari 16.4, which has only webkit-prefixed full screen before
+            [Element.prototype, 'requestFullscreen'], [Document.prototype, 'exitFullscreen'],
+            [Document.prototype, 'fullscreenEnabled'], [Document.prototype, 'fullscreenElement'],
+            [ShadowRoot.prototype, 'fullscreenElement'],
+            // Chrome 84, Firefox 92 and later, Safari 15.4 and later
+            [ResizeObserverEntry.prototype, 'borderBoxSize'], [ResizeObserverEntry.prototype, 'contentBoxSize'],
+            [ResizeObserverEntry.prototype, 'devicePixelContentBoxSize'],
+            // Chrome 87, Firefox 116
+            [TextMetrics.prototype, 'fontBoundingBoxAscent'], [TextMetrics.prototype, 'fontBoundingBoxDescent'],
+            // Chrome 73, Firefox 101, Safari 16.4
+            [Document.prototype, 'adoptedStyleSheets'], [ShadowRoot.prototype, 'adoptedStyleSheets'],
+            [CSSStyleSheet.prototype, 'replace'], [CSSStyleSheet.prototype, 'replaceSync'],
+        );
+        // Chrome 86, Firefox 78, Safari 14: older than every browser that plays.
+        if (new URLSearchParams(location.search).has('older-still')) {
+            gone.push([Element.prototype, 'replaceChildren'], [Document.prototype, 'replaceChildren'],
+                [DocumentFragment.prototype, 'replaceChildren']);
+        }
+    }
+    // Each name is removed where it is defined: on its owner or up its prototypes.
+    self.stillThere = [];
+    for (const [owner, name] of gone) {
+        let holder = owner;
+        while (holder && !Object.prototype.hasOwnProperty.call(holder, name)) holder = Object.getPrototypeOf(holder);
+        if (holder) delete holder[name];
+        if (name in owner) self.stillThere.push(name);
+    }
+}
+
+// In the program's worker, after removeWhatTheOldestLack: reports what it could not
+// remove, with the message that says main was called.
+function reportWhatIsStillThere() {
+    const post = self.postMessage.bind(self);
+    self.postMessage = (data, transfer) => {
+        if (data?.startedAt !== undefined) post({ workerReport: { stillThere: self.stillThere } });
+        return post(data, transfer);
+    };
+}
+
+async function checkTheOldest(engineName) {
+    await withPage(context, { engine: engineName }, async (engine) => {
+        await engine.page.evaluateOnNewDocument(removeWhatTheOldestLack);
+        await engine.page.evaluateOnNewDocument(prefixWorkersInPage,
+            `() => { (${removeWhatTheOldestLack})(); (${reportWhatIsStillThere})(); }`);
+
+        // Older still: a plain message, and the page's frame, with nothing played.
+        await engine.open('/?older-still');
+        await engine.waitUntil(() => document.getElementById('status').textContent !== '', 20000);
+        const older = await engine.evaluate(() => ({
+            status: document.getElementById('status').textContent,
+            stillThere: self.stillThere,
+            runs: show.runs,
+            handOvers: show.handOvers.length,
+        }));
+        expect(older.stillThere.length === 0, `older still, every newer API is gone (${older.stillThere.join(', ') || 'none left'})`);
+        expect(/ne sait pas jouer/.test(older.status) && /ancien/.test(older.status),
+            `in a browser older still, without replaceChildren, a plain message: ${JSON.stringify(older.status)}`);
+        expect(older.runs === 0 && older.handOvers === 0, `and nothing of the show runs (${older.handOvers} hand-overs)`);
+
+        // As the oldest that play: the show starts on sight and plays exactly.
+        await engine.open();
+        const stillThere = await engine.evaluate(() => self.stillThere);
+        expect(stillThere.length === 0, `in the page, every API newer than the oldest that play is gone (${stillThere.join(', ') || 'none left'})`);
+        const started = await waitForStart(engine).then(() => true, () => false);
+        if (!expect(started, 'the show starts on sight, as in today\'s browsers')) return;
+        await expectTheWholeShow(engine, expected, 'as the oldest browsers that play it');
+        const reports = await engine.evaluate(() => window.workerReports ?? []);
+        expect(reports.length === 1 && reports[0].stillThere.length === 0,
+            `and in the program's worker too (${JSON.stringify(reports)})`);
+    });
+}
+
 if (context.name === 'fallback') await checkFallbacks();
-else await checkFailedLoad();
+else if (context.name === 'failed-load') await checkFailedLoad();
+else await checkTheOldest(context.argument);
 finish();
