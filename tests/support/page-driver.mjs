@@ -68,7 +68,7 @@ export function checkArguments(usage, known) {
 //   viewport        the puppeteer page's size, or null for the window's (full screen)
 //   background      the page in a tab behind the one in front, as a middle click opens it
 //   throttled       Chromium throttles hidden tabs, as a visitor's does
-//   launchArguments more switches for Chromium
+//   launchArguments more switches for Chromium; for WebKit, MiniBrowser's own
 //   errorsExpected  the check looks at the page's errors itself
 export async function withPage(context, options, check) {
     const { engine: engineName = 'chromium', fromDisk = false, hostFolder = null, errorsExpected = false } = options;

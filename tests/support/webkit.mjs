@@ -39,9 +39,17 @@ async function waitUntil(ready, what) {
     throw new Error(`${what} never answered`);
 }
 
+// MiniBrowser's own switches, passed through WebKitWebDriver: [] leaves it as it starts.
+function browserOptions(switches) {
+    if (switches.length === 0) return {};
+    const binary = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+    return { 'webkitgtk:browserOptions': { binary, args: ['--automation', ...switches] } };
+}
+
 // Resolves to { goto(url), evaluate(fn, arg), waitUntil(fn, milliseconds, ...args), hide(), reveal(),
-// screenshot(), close() }.
-export async function launchWebKit() {
+// screenshot(), close() }. `switches` are MiniBrowser's (MiniBrowser --help-all), such as
+// --enable-javascript=false.
+export async function launchWebKit(switches = []) {
     const xvfb = findOnPath('Xvfb');
     if (!xvfb) fail('Xvfb is missing: apt-get install xvfb');
     const driver = findOnPath('WebKitWebDriver');
@@ -71,7 +79,9 @@ export async function launchWebKit() {
     try {
         await waitUntil(async () => (await command('GET', '/status')).ready, 'WebKitWebDriver');
         session = (await command('POST', '/session', {
-            capabilities: { alwaysMatch: { browserName: 'MiniBrowser', pageLoadStrategy: 'normal' } },
+            capabilities: {
+                alwaysMatch: { browserName: 'MiniBrowser', pageLoadStrategy: 'normal', ...browserOptions(switches) },
+            },
         })).sessionId;
     } catch (error) {
         stop();
