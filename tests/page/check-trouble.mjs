@@ -1,33 +1,54 @@
-// The page when something is missing, in Chromium: a plain message in French,
-// never a stack trace, and a second try once the missing part is back.
+// The page when something is missing: a plain message in French, never a stack
+// trace, and a second try once the missing part is back.
 //   node check-trouble.mjs CHECK PAGE_FOLDER EXPECTED_SHOW_PROGRAM ARTEFACT_FOLDER
 // CHECK is one of:
-//   fallback      without JavaScript, without WebAssembly, and where the program's worker may not
-//                 block between two letters: a plain message, and nothing played; without full
-//                 screen: no button for it; without IntersectionObserver: the show all the same
-//   failed-load   the program's files withheld: a plain message, then a working second try
-//   oldest:ENGINE in chromium or firefox, as the oldest browsers that play it (docs/web.md): every
-//                 API that one of them lacks removed, in the page and its workers, the exact show
-//                 in time; and one older still, without replaceChildren: a plain message
-import { checkArguments, expectTheWholeShow, prefixWorkersInPage, waitForStart, withPage } from '../support/page-driver.mjs';
+//   fallback[:webkit]     without JavaScript, without WebAssembly, and where the program's worker
+//                         may not block between two letters: a plain message, and nothing played;
+//                         without full screen: no button for it; without IntersectionObserver: the
+//                         show all the same. In Chromium, or in WebKit
+//   failed-load[:webkit]  the program's files withheld: a plain message, then a second try that
+//                         starts the show (in Chromium, that plays its first byte)
+//   oldest:ENGINE         in chromium or firefox, as the oldest browsers that play it (docs/web.md):
+//                         every API that one of them lacks removed, in the page and its workers, the
+//                         exact show in time; and one older still, without replaceChildren: a plain message
+import { checkArguments, expectNoErrorInPage, expectTheWholeShow, prefixWorkersInPage, waitForStart, withPage }
+    from '../support/page-driver.mjs';
 import { bytesToText, expect, finish, readShowInPage } from '../support/show-checks.mjs';
 
-const context = checkArguments('check-trouble.mjs fallback|failed-load|oldest:ENGINE',
-    (name, argument) => (['fallback', 'failed-load'].includes(name) && argument === undefined)
+const context = checkArguments('check-trouble.mjs fallback[:webkit]|failed-load[:webkit]|oldest:ENGINE',
+    (name, argument) => (['fallback', 'failed-load'].includes(name) && [undefined, 'webkit'].includes(argument))
         || (name === 'oldest' && ['chromium', 'firefox'].includes(argument)));
 const { expected } = context;
 
 const statusIn = (engine) => engine.evaluate(() => document.getElementById('status').textContent);
 
-// Browsers that each lack one thing: how the page is made to lack it, before its
-// scripts, whether the check reads the page's errors itself, and what the page must do.
+// The page's errors: as the driver saw them, or, in WebKit, whose driver sees none,
+// as the page's own recorder did.
+const errorsIn = async (engine) => engine.errors ?? await engine.evaluate(() => window.pageErrors ?? []);
+
+// Runs `before(arg)` in the pages opened from now on, before their scripts: from
+// the driver, or in WebKit, whose driver cannot, from a script that the server puts
+// first in each page (instead of any put there before).
+async function runFirstInPage(engine, server, before, arg) {
+    if (engine.page) {
+        await engine.page.evaluateOnNewDocument(before, arg);
+    } else {
+        server.pageScripts.length = 0;
+        server.pageScripts.push(`(${before})(${arg === undefined ? '' : JSON.stringify(arg)});`);
+    }
+}
+
+// Browsers that each lack one thing (`name`): how the page is made to lack it, before its
+// scripts (`before`, run in the page with `arg`; or no JavaScript at all), whether
+// the check reads the page's errors itself, and what the page must do.
 const lacks = [
     {
         // As the iPhone's Safari: no element may go full screen.
-        prepare: (page) => page.evaluateOnNewDocument(() => {
+        name: 'full-screen',
+        before: () => {
             Object.defineProperty(Document.prototype, 'fullscreenEnabled', { get: () => false });
             delete Element.prototype.requestFullscreen;
-        }),
+        },
         judge: async (engine) => {
             await waitForStart(engine);
             const hidden = await engine.evaluate(() => document.getElementById('full-screen').hidden);
@@ -36,9 +57,10 @@ const lacks = [
     },
     {
         // Too old to tell what is in view: the show starts with its tab in front.
-        prepare: (page) => page.evaluateOnNewDocument(() => {
+        name: 'intersection-observer',
+        before: () => {
             delete globalThis.IntersectionObserver;
-        }),
+        },
         judge: async (engine) => {
             await waitForStart(engine).catch(() => {});
             const started = await engine.evaluate(() => show.startedAt > 0);
@@ -46,9 +68,10 @@ const lacks = [
         },
     },
     {
-        prepare: (page) => page.evaluateOnNewDocument(() => {
+        name: 'webassembly',
+        before: () => {
             delete globalThis.WebAssembly;
-        }),
+        },
         judge: async (engine) => {
             const status = await statusIn(engine);
             expect(status.includes('WebAssembly'), `without WebAssembly, a plain message: ${JSON.stringify(status)}`);
@@ -56,12 +79,14 @@ const lacks = [
     },
     {
         // Workers that may not block: Atomics.wait throws there, as on a main thread.
+        name: 'blocking-worker',
         errorsExpected: true,
-        prepare: (page) => page.evaluateOnNewDocument(prefixWorkersInPage, (() => {
+        before: prefixWorkersInPage,
+        arg: (() => {
             Atomics.wait = () => {
                 throw new TypeError('Atomics.wait cannot be called in this context');
             };
-        }).toString()),
+        }).toString(),
         judge: async (engine) => {
             await engine.waitUntil(() => !document.getElementById('replay').hidden, 20000);
             const status = await statusIn(engine);
@@ -70,61 +95,100 @@ const lacks = [
                 `where the program's worker may not block, a plain message: ${JSON.stringify(status)}`);
             expect(played.startedAt === 0 && played.handOvers === 0,
                 `and nothing of the show runs (${played.handOvers} hand-overs)`);
-            expect(engine.errors.some((error) => error.includes('Atomics.wait')), 'the details are in the browser\'s console');
+            expect((await errorsIn(engine)).some((error) => error.includes('Atomics.wait')),
+                'the details are in the browser\'s console');
         },
     },
     {
         // Without JavaScript no recorder of the page's errors can run either: none is asked for.
+        name: 'javascript',
         errorsExpected: true,
-        prepare: (page) => page.setJavaScriptEnabled(false),
+        withoutJavaScript: true,
         judge: async (engine) => {
-            const text = await engine.page.$eval('main', (element) => element.innerText);
+            const text = await engine.evaluate(() => document.querySelector('main').innerText);
             expect(text.includes('activez JavaScript'), 'without JavaScript, a plain message');
             // What shows before any script has run: the page's text and the terminal's empty frame.
-            const frame = await engine.page.$eval('#terminal', (element) => element.getBoundingClientRect().toJSON());
+            const frame = await engine.evaluate(() => document.getElementById('terminal').getBoundingClientRect().toJSON());
             expect(text.includes('multivers') && frame.width >= 700 && frame.height >= 400,
                 `before its scripts, the page shows its text and the terminal's frame (${frame.width}×${frame.height} px)`);
-            expect(engine.errors.length === 0, `no error in the page (${engine.errors.join('; ') || 'none'})`);
+            // WebKit's driver reports no error of the page, and its recorder cannot run.
+            if (engine.errors) expect(engine.errors.length === 0, `no error in the page (${engine.errors.join('; ') || 'none'})`);
         },
     },
 ];
 
-async function checkFallbacks() {
-    for (const { prepare, judge, errorsExpected = false } of lacks) {
-        await withPage(context, { errorsExpected }, async (engine) => {
-            await prepare(engine.page);
+// In Chromium, each in a browser of its own; in WebKit, those with JavaScript one
+// after another in one browser, page after page, and the one without in another,
+// where MiniBrowser runs no page's script.
+async function checkFallbacks(engineName) {
+    if (engineName === 'chromium') {
+        for (const { before, arg, withoutJavaScript = false, judge, errorsExpected = false } of lacks) {
+            await withPage(context, { errorsExpected }, async (engine) => {
+                if (withoutJavaScript) await engine.page.setJavaScriptEnabled(false);
+                else await engine.page.evaluateOnNewDocument(before, arg);
+                await engine.open();
+                await judge(engine);
+            });
+        }
+        return;
+    }
+    await withPage(context, { engine: engineName, errorsExpected: true }, async (engine, server) => {
+        for (const { name, before, arg, judge, errorsExpected = false } of lacks.filter((lack) => !lack.withoutJavaScript)) {
+            await runFirstInPage(engine, server, before, arg);
+            await engine.open(`/?without-${name}`);
+            await judge(engine);
+            if (!errorsExpected) await expectNoErrorInPage(engine);
+        }
+    });
+    const { judge } = lacks.find((lack) => lack.withoutJavaScript);
+    await withPage(context, { engine: engineName, errorsExpected: true, launchArguments: ['--enable-javascript=false'] },
+        async (engine) => {
             await engine.open();
             await judge(engine);
         });
-    }
 }
 
-// The program's files withheld one at a time, as a host that misses one leaves them.
-async function checkFailedLoad() {
-    for (const file of ['entrevers.js', 'xterm.js']) {
-        await withPage(context, { errorsExpected: true }, async (engine, server) => {
-            server.withheld.add(file);
-            await engine.open();
-            await engine.waitUntil(() => !document.getElementById('replay').hidden, 20000);
-            const said = await statusIn(engine);
-            const button = await engine.evaluate(() => document.getElementById('replay').textContent);
-            expect(said.includes(file) && !/Error|Aborted|ASSERTIONS|Build with|wasm failed|\bat\b.*:\d/.test(said),
-                `without ${file}, the page says so in plain words: ${JSON.stringify(said)}`);
-            expect(button === 'Réessayer', `and offers to try again (${JSON.stringify(button)})`);
-            expect(engine.errors.some((error) => error.includes(file)), 'the details are in the browser\'s console');
+// `file` withheld, as a host that misses one leaves it: a plain message, then,
+// the file back, a second try, which starts the show.
+async function expectASecondTry(engine, server, file, path) {
+    server.withheld.add(file);
+    await engine.open(path);
+    await engine.waitUntil(() => !document.getElementById('replay').hidden, 20000);
+    const said = await statusIn(engine);
+    const button = await engine.evaluate(() => document.getElementById('replay').textContent);
+    expect(said.includes(file) && !/Error|Aborted|ASSERTIONS|Build with|wasm failed|\bat\b.*:\d/.test(said),
+        `without ${file}, the page says so in plain words: ${JSON.stringify(said)}`);
+    expect(button === 'Réessayer', `and offers to try again (${JSON.stringify(button)})`);
+    expect((await errorsIn(engine)).some((error) => error.includes(file)), 'the details are in the browser\'s console');
 
-            server.withheld.delete(file);
-            await engine.page.click('#replay');
-            await waitForStart(engine);
-            const status = await statusIn(engine);
-            expect(/commencé/.test(status) && !status.includes(file),
-                `once the file is back, trying again starts the show: ${JSON.stringify(status)}`);
-            await engine.waitUntil(() => show.handOvers.length > 0, 30000);
-            const record = await engine.evaluate(readShowInPage);
-            expect(bytesToText(record.handOvers[0].bytes) === bytesToText(expected.writes[0].bytes),
-                'and it plays, from its first byte');
-        });
+    server.withheld.delete(file);
+    if (engine.page) await engine.page.click('#replay');
+    else await engine.evaluate(() => document.getElementById('replay').click());
+    await waitForStart(engine);
+    const status = await statusIn(engine);
+    expect(/commencé/.test(status) && !status.includes(file),
+        `once the file is back, trying again starts the show: ${JSON.stringify(status)}`);
+    // Main was called: the file came. Its first byte, ten seconds later, is judged in Chromium.
+    if (!engine.page) return;
+    await engine.waitUntil(() => show.handOvers.length > 0, 30000);
+    const record = await engine.evaluate(readShowInPage);
+    expect(bytesToText(record.handOvers[0].bytes) === bytesToText(expected.writes[0].bytes),
+        'and it plays, from its first byte');
+}
+
+// The program's files withheld one at a time: in Chromium, each in a browser of its
+// own; in WebKit, one after the other in the same browser.
+async function checkFailedLoad(engineName) {
+    const files = ['entrevers.js', 'xterm.js'];
+    if (engineName === 'chromium') {
+        for (const file of files) {
+            await withPage(context, { errorsExpected: true }, (engine, server) => expectASecondTry(engine, server, file));
+        }
+        return;
     }
+    await withPage(context, { engine: engineName, errorsExpected: true }, async (engine, server) => {
+        for (const file of files) await expectASecondTry(engine, server, file, `/?without-${file}`);
+    });
 }
 
 // In the page or a worker, before their scripts: removes what the oldest browsers
@@ -234,7 +298,8 @@ async function checkTheOldest(engineName) {
     });
 }
 
-if (context.name === 'fallback') await checkFallbacks();
-else if (context.name === 'failed-load') await checkFailedLoad();
-else await checkTheOldest(context.argument);
+const engineName = context.argument ?? 'chromium';
+if (context.name === 'fallback') await checkFallbacks(engineName);
+else if (context.name === 'failed-load') await checkFailedLoad(engineName);
+else await checkTheOldest(engineName);
 finish();
