@@ -26,16 +26,11 @@ const statusIn = (engine) => engine.evaluate(() => document.getElementById('stat
 // as the page's own recorder did.
 const errorsIn = async (engine) => engine.errors ?? await engine.evaluate(() => window.pageErrors ?? []);
 
-// Runs `before(arg)` in the pages opened from now on, before their scripts: from
-// the driver, or in WebKit, whose driver cannot, from a script that the server puts
-// first in each page (instead of any put there before).
-async function runFirstInPage(engine, server, before, arg) {
-    if (engine.page) {
-        await engine.page.evaluateOnNewDocument(before, arg);
-    } else {
-        server.pageScripts.length = 0;
-        server.pageScripts.push(`(${before})(${arg === undefined ? '' : JSON.stringify(arg)});`);
-    }
+// Runs `before(arg)` in the pages that `server` serves from now on, before their
+// scripts, instead of what ran there before: for WebKit, whose driver cannot.
+function runFirstInPages(server, before, arg) {
+    server.pageScripts.length = 0;
+    server.pageScripts.push(`(${before})(${arg === undefined ? '' : JSON.stringify(arg)});`);
 }
 
 // Browsers that each lack one thing (`name`): how the page is made to lack it, before its
@@ -134,7 +129,7 @@ async function checkFallbacks(engineName) {
     }
     await withPage(context, { engine: engineName, errorsExpected: true }, async (engine, server) => {
         for (const { name, before, arg, judge, errorsExpected = false } of lacks.filter((lack) => !lack.withoutJavaScript)) {
-            await runFirstInPage(engine, server, before, arg);
+            runFirstInPages(server, before, arg);
             await engine.open(`/?without-${name}`);
             await judge(engine);
             if (!errorsExpected) await expectNoErrorInPage(engine);
