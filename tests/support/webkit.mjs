@@ -3,7 +3,9 @@
 // ones, so that tests in parallel don't collide. A missing tool fails the test
 // and names its package.
 import { spawn } from 'node:child_process';
+import { existsSync, readdirSync } from 'node:fs';
 import { createServer } from 'node:net';
+import { join } from 'node:path';
 import { fail, findOnPath } from './browser.mjs';
 
 function freePort() {
@@ -39,10 +41,14 @@ async function waitUntil(ready, what) {
     throw new Error(`${what} never answered`);
 }
 
-// MiniBrowser's own switches, passed through WebKitWebDriver: [] leaves it as it starts.
+// MiniBrowser's own switches, passed through WebKitWebDriver, which then needs to
+// be told where MiniBrowser is (in the machine's multiarch folder): [] leaves it as
+// the driver finds and starts it.
 function browserOptions(switches) {
     if (switches.length === 0) return {};
-    const binary = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+    const binary = readdirSync('/usr/lib').map((folder) => join('/usr/lib', folder, 'webkit2gtk-4.1', 'MiniBrowser'))
+        .find((path) => existsSync(path));
+    if (!binary) fail('MiniBrowser is missing: apt-get install webkit2gtk-driver');
     return { 'webkitgtk:browserOptions': { binary, args: ['--automation', ...switches] } };
 }
 
