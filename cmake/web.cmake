@@ -10,10 +10,18 @@ if(NOT EXISTS ${xterm_dir}/lib/xterm.mjs OR NOT EXISTS ${esbuild})
     message(FATAL_ERROR "xterm.js or esbuild is missing from ${PROJECT_SOURCE_DIR}/node_modules: run npm ci there")
 endif()
 
+# The browsers that the bundles are built for: older than those that play the show
+# (Chrome and Edge 86, Firefox 79, Safari 15.2: docs/web.md), back to the first that
+# ran both WebAssembly and ES2017's syntax, so that an older browser still runs the
+# page's script, which says why it cannot play. esbuild rewrites what is newer
+# (?., ??, ??= and the rest), in xterm.js too; check-web-build.sh parses the scripts
+# as ES2017. Built for today's browsers alone, xterm.js was 1.9 KB smaller gzipped.
+set(bundle_target --target=chrome58,edge79,firefox53,safari11,ios11)
+
 # xterm.js's ES module build, smaller than its UMD one, as a classic script that
 # defines `xterm`: a page opened from disk loads no module script.
 add_custom_command(OUTPUT ${ENTREVERS_PAGE_DIR}/xterm.js
-    COMMAND ${esbuild} ${xterm_dir}/lib/xterm.mjs --bundle --format=iife --global-name=xterm --minify
+    COMMAND ${esbuild} ${xterm_dir}/lib/xterm.mjs --bundle --format=iife --global-name=xterm --minify ${bundle_target}
             --legal-comments=inline --log-level=warning --outfile=${ENTREVERS_PAGE_DIR}/xterm.js
     DEPENDS ${xterm_dir}/lib/xterm.mjs
     VERBATIM)
@@ -24,7 +32,8 @@ add_custom_command(OUTPUT ${ENTREVERS_PAGE_DIR}/xterm.js
 set(page_modules page.js fit.js host.js load.js loop.js narration.js program.js sight.js)
 list(TRANSFORM page_modules PREPEND ${PROJECT_SOURCE_DIR}/web/)
 add_custom_command(OUTPUT ${ENTREVERS_PAGE_DIR}/page.js
-    COMMAND ${esbuild} web/page.js --bundle --format=iife --log-level=warning --outfile=${ENTREVERS_PAGE_DIR}/page.js
+    COMMAND ${esbuild} web/page.js --bundle --format=iife ${bundle_target} --log-level=warning
+            --outfile=${ENTREVERS_PAGE_DIR}/page.js
     DEPENDS ${page_modules}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     VERBATIM)
@@ -36,6 +45,9 @@ target_link_options(entrevers PRIVATE
     # the worker calls main itself.
     -sMODULARIZE -sEXPORT_NAME=createEntrevers -sINVOKE_RUN=0 -sEXPORTED_RUNTIME_METHODS=ccall
     -sENVIRONMENT=worker -sFILESYSTEM=0
+    # The browsers that play the show (docs/web.md). This Emscripten (3.1.6) emits
+    # the same glue and WebAssembly for them as for its own, older, defaults.
+    -sMIN_CHROME_VERSION=86 -sMIN_FIREFOX_VERSION=79 -sMIN_SAFARI_VERSION=150200
     "SHELL:--js-library ${PROJECT_SOURCE_DIR}/web/stdout.js"
     "SHELL:--js-library ${PROJECT_SOURCE_DIR}/web/pause.js")
 set_property(TARGET entrevers APPEND PROPERTY LINK_DEPENDS

@@ -13,7 +13,7 @@ import { listenToHost } from './host.js';
 import { loadScript } from './load.js';
 import { afterTheHold, asksForLoop, holdWords } from './loop.js';
 import { createNarrator } from './narration.js';
-import { loadProgram, runProgram } from './program.js';
+import { endedRun, loadProgram, runProgram } from './program.js';
 import { whenFirstSeen } from './sight.js';
 
 const show = {
@@ -117,7 +117,7 @@ async function play(signal) {
     say('');
     await setTheStage();
     await loadProgram();
-    signal.throwIfAborted();
+    if (signal.aborted) throw endedRun(signal);
     show.exitStatus = await runProgram({
         signal,
         onWorker: (worker) => {
@@ -198,6 +198,13 @@ function stopAndWait() {
 function start() {
     if (typeof WebAssembly !== 'object') {
         say('Ce navigateur ne sait pas jouer le spectacle : il lui faut WebAssembly.');
+        return;
+    }
+    // The newest of what the page needs, bar the worker's pauses, which the worker
+    // tests itself: xterm.js draws its rows with replaceChildren (Chrome 86, Firefox
+    // 78, Safari 14). The scripts are built to run in older browsers, to say so.
+    if (typeof Element.prototype.replaceChildren !== 'function') {
+        say('Ce navigateur ne sait pas jouer le spectacle : il est trop ancien.');
         return;
     }
     document.getElementById('replay').addEventListener('click', playOrTell);

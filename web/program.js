@@ -28,14 +28,23 @@ function pauseFailure(cause) {
     return error;
 }
 
+// Why a run was ended: the reason its signal was aborted with, or, in a browser
+// whose signals have none (before Chrome 98, Firefox 97, Safari 15.4), an AbortError.
+export function endedRun(signal) {
+    return signal.reason ?? new DOMException('the run was ended', 'AbortError');
+}
+
 // A fresh instance of the program, in a worker made from entrevers.js, which
 // holds both its code and its WebAssembly: nothing is fetched. `onWorker` gets
 // the worker; `handOver` each write of the program's standard output, and
 // `started` the moment main was called; resolves to main's exit status. Aborting
-// `signal` ends the program where it is, and rejects with the signal's reason.
+// `signal` ends the program where it is, and rejects with why (endedRun).
 export function runProgram({ signal, onWorker, handOver, started }) {
     return new Promise((resolve, reject) => {
-        signal.throwIfAborted();
+        if (signal.aborted) {
+            reject(endedRun(signal));
+            return;
+        }
         let worker;
         try {
             const source = new Blob([`(${entreversProgram.worker})();`], { type: 'text/javascript' });
@@ -49,7 +58,7 @@ export function runProgram({ signal, onWorker, handOver, started }) {
         onWorker(worker);
         signal.addEventListener('abort', () => {
             worker.terminate();
-            reject(signal.reason);
+            reject(endedRun(signal));
         }, { once: true });
         worker.onerror = (event) => {
             event.preventDefault();

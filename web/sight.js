@@ -16,7 +16,7 @@ export function whenFirstSeen(element, seen, { signal, unseen } = {}) {
     let observed = inView;
     let done = false;
     const observer = inView ? null : new IntersectionObserver((entries) => {
-        const entry = entries.at(-1);
+        const entry = entries[entries.length - 1];
         // A share exactly at the threshold may come out a hair below it.
         inView = entry.isIntersecting && entry.intersectionRatio >= shareInView - 0.001;
         observed = true;

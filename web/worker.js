@@ -7,6 +7,8 @@
 //                  { handOver } and { handOverError } (bytes), then { exitStatus };
 //                  or { cannotPause } (why), if this thread may not block, before
 //                  anything runs; or { failure } (a message) if the program could not start
+// Not bundled, so written for the browsers that the bundles are built for
+// (cmake/web.cmake): no syntax newer than ES2017.
 function whyThisThreadCannotBlock() {
     try {
         const cell = new Int32Array(new WebAssembly.Memory({ initial: 1, maximum: 1, shared: true }).buffer);
@@ -24,7 +26,7 @@ onmessage = ({ data }) => {
         postMessage({ cannotPause });
         return;
     }
-    const fail = (error) => postMessage({ failure: String(error?.stack ?? error) });
+    const fail = (error) => postMessage({ failure: String((error && error.stack) || error) });
     const wasm = Uint8Array.from(atob(data.wasm), (character) => character.charCodeAt(0));
     createEntrevers({
         handOver: (bytes) => postMessage({ handOver: bytes }, [bytes.buffer]),

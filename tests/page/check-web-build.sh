@@ -17,6 +17,17 @@ files=$(cd "$page_dir" && LC_ALL=C ls | tr '\n' ' ')
 expect "the folder holds the page and the embed, their scripts and styles, the program, xterm.js and the licences, and nothing else ($files)" \
     "[ '$files' = 'LICENSE.txt THIRD-PARTY-NOTICES.txt embed.css embed.html entrevers.js index.html page.css page.js xterm.css xterm.js ' ]"
 expect "the program's script holds its WebAssembly, in base64" "grep -q \"^wasm: 'AGFzbQ\" '$page_dir/entrevers.js'"
+# The program's WebAssembly, as those that play the show run it (docs/web.md): besides
+# WebAssembly's first version, no proposal but sign extension, bulk memory, non-trapping
+# conversions, mutable globals and multiple values. Binaryen comes with Emscripten.
+expect "the program's WebAssembly holds no instruction that the browsers that play lack" \
+    "wasm-opt --mvp-features --enable-sign-ext --enable-bulk-memory --enable-nontrapping-float-to-int \
+              --enable-mutable-globals --enable-multivalue '$build_dir/program/entrevers.wasm' -o /dev/null 2>/dev/null"
+# The oldest browsers that the scripts are built for (cmake/web.cmake) run ES2017's syntax,
+# and read them far enough to say why they cannot play: the program's script too, whose
+# glue and worker esbuild does not rewrite.
+node "$source_dir/tests/page/check-script-syntax.mjs" 2017 "$page_dir/xterm.js" "$page_dir/entrevers.js" "$page_dir/page.js"
+failures=$((failures + $?))
 # Each page's scripts, in the order they must run (xterm.js and the program before
 # the page's own), and its stylesheets, the embed's own last.
 scripts='xterm.js entrevers.js page.js'

@@ -85,7 +85,7 @@ async function puppeteerEngine(browser, origins, chromium, viewport = { width: 9
 // disk): in Chromium every request elsewhere is refused. Options: `viewport` (a
 // puppeteer viewport, or null for the window's size), `background` (the page in
 // a background tab), and for Chromium `throttled` (hidden tabs throttled as a
-// visitor's are) and `launchArguments`.
+// visitor's are) and `launchArguments` (for WebKit, MiniBrowser's switches).
 export async function openEngine(name, origins, { throttled = false, viewport, background = false,
     launchArguments = [] } = {}) {
     if (name === 'chromium') {
@@ -94,7 +94,7 @@ export async function openEngine(name, origins, { throttled = false, viewport, b
         return puppeteerEngine(browser, origins, true, viewport, background);
     }
     if (name === 'firefox') return puppeteerEngine(await launchFirefox(), origins, false, viewport, background);
-    const webkit = await launchWebKit();
+    const webkit = await launchWebKit(launchArguments);
     // The top of the window that the commands go to, whatever frame they went to before.
     const top = placeView(webkit, {});
     return {

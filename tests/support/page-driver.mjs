@@ -69,16 +69,18 @@ export function checkArguments(usage, known) {
 //   viewport        the puppeteer page's size, or null for the window's (full screen)
 //   background      the page in a tab behind the one in front, as a middle click opens it
 //   throttled       Chromium throttles hidden tabs, as a visitor's does
-//   launchArguments more switches for Chromium
+//   launchArguments more switches for Chromium; for WebKit, MiniBrowser's own
 //   errorsExpected  the check looks at the page's errors itself
 //   beforeScripts   in WebKit, functions that every served page runs before its own scripts
 export async function withPage(context, options, check) {
     const { engine: engineName = 'chromium', fromDisk = false, hostFolder = null, errorsExpected = false,
         beforeScripts = [] } = options;
     const recordErrors = engineName === 'webkit';
-    const served = { recordErrors, beforeScripts: recordErrors ? beforeScripts : [] };
-    const server = fromDisk ? null : await serveFolder(context.folder, served);
-    const hostServer = fromDisk || hostFolder === null ? null : await serveFolder(hostFolder, served);
+    const server = fromDisk ? null : await serveFolder(context.folder, { recordErrors });
+    const hostServer = fromDisk || hostFolder === null ? null : await serveFolder(hostFolder, { recordErrors });
+    if (recordErrors) {
+        for (const served of [server, hostServer]) served?.pageScripts.push(...beforeScripts.map((script) => `(${script})();`));
+    }
     const origin = server?.origin ?? 'file://';
     const hostOrigin = hostServer?.origin ?? origin;
     const engine = await openEngine(engineName, [origin, hostOrigin], options);

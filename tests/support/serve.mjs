@@ -26,15 +26,16 @@ export function recordErrorsInPage() {
 }
 const errorRecorder = `<script>(${recordErrorsInPage})();</script>`;
 
-// Resolves to { origin, withheld, close() }. Options:
+// Resolves to { origin, withheld, pageScripts, close() }. Options:
 //   gzip            compress what the client accepts gzipped, as web hosts do
 //   recordErrors    add the error recorder above at the top of every HTML page's <head>
-//   beforeScripts   functions to run there too, after it: where a driver cannot run
-//                   a script before a page's own (WebDriver), the server does
 // Files whose names are in `withheld` (a Set, which may change while serving) answer 404.
-export function serveFolder(folder, { gzip = false, recordErrors = false, beforeScripts = [] } = {}) {
-    const recorders = [errorRecorder, ...beforeScripts.map((script) => `<script>(${script})();</script>`)].join('\n');
+// Scripts whose sources are in `pageScripts` (an array, which may change too) run
+// first in every HTML page, after the recorder, before the page's own: for a
+// driver that cannot run a script before them (WebDriver).
+export function serveFolder(folder, { gzip = false, recordErrors = false } = {}) {
     const withheld = new Set();
+    const pageScripts = [];
     const server = createServer(async (request, response) => {
         const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
         const file = join(folder, path === '/' ? 'index.html' : path);
@@ -46,13 +47,15 @@ export function serveFolder(folder, { gzip = false, recordErrors = false, before
             if (withheld.has(path.replace(/^\//, ''))) throw new Error('withheld');
             let body = await readFile(file);
             const type = types[extname(file)] ?? 'application/octet-stream';
-            if (recordErrors && type.startsWith('text/html')) {
+            if ((recordErrors || pageScripts.length > 0) && type.startsWith('text/html')) {
                 const html = body.toString('utf8');
                 const head = /<head\b[^>]*>/i.exec(html);
                 // Without it no error of the page would be seen: say so, rather than serve the page bare.
                 if (!head) throw new Error(`no <head> in ${path} for the error recorder`);
                 const at = head.index + head[0].length;
-                body = Buffer.from(`${html.slice(0, at)}\n${recorders}${html.slice(at)}`);
+                const first = (recordErrors ? errorRecorder : '')
+                    + pageScripts.map((source) => `<script>${source}</script>`).join('');
+                body = Buffer.from(`${html.slice(0, at)}\n${first}${html.slice(at)}`);
             }
             const headers = { 'Content-Type': type };
             if (gzip && /\bgzip\b/.test(request.headers['accept-encoding'] ?? '')) {
@@ -72,6 +75,7 @@ export function serveFolder(folder, { gzip = false, recordErrors = false, before
             resolve({
                 origin: `http://127.0.0.1:${server.address().port}`,
                 withheld,
+                pageScripts,
                 close: () => new Promise((done) => {
                     server.closeAllConnections?.();
                     server.close(done);

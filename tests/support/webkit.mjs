@@ -3,7 +3,9 @@
 // ones, so that tests in parallel don't collide. A missing tool fails the test
 // and names its package.
 import { spawn } from 'node:child_process';
+import { existsSync, readdirSync } from 'node:fs';
 import { createServer } from 'node:net';
+import { join } from 'node:path';
 import { fail, findOnPath } from './browser.mjs';
 
 function freePort() {
@@ -39,10 +41,22 @@ async function waitUntil(ready, what) {
     throw new Error(`${what} never answered`);
 }
 
+// MiniBrowser's own switches, passed through WebKitWebDriver, which then needs to
+// be told where MiniBrowser is (in the machine's multiarch folder): [] leaves it as
+// the driver finds and starts it.
+function browserOptions(switches) {
+    if (switches.length === 0) return {};
+    const binary = readdirSync('/usr/lib').map((folder) => join('/usr/lib', folder, 'webkit2gtk-4.1', 'MiniBrowser'))
+        .find((path) => existsSync(path));
+    if (!binary) fail('MiniBrowser is missing: apt-get install webkit2gtk-driver');
+    return { 'webkitgtk:browserOptions': { binary, args: ['--automation', ...switches] } };
+}
+
 // Resolves to { goto(url), evaluate(fn, arg), waitUntil(fn, milliseconds, ...args), hide(), reveal(),
 // screenshot(), close(), send(method, path, body) }, where send() is a command of the
 // session (`path` after /session/ID) and `place` where the commands go (see goToPlace).
-export async function launchWebKit() {
+// `switches` are MiniBrowser's (MiniBrowser --help-all), such as --enable-javascript=false.
+export async function launchWebKit(switches = []) {
     const xvfb = findOnPath('Xvfb');
     if (!xvfb) fail('Xvfb is missing: apt-get install xvfb');
     const driver = findOnPath('WebKitWebDriver');
@@ -72,7 +86,9 @@ export async function launchWebKit() {
     try {
         await waitUntil(async () => (await command('GET', '/status')).ready, 'WebKitWebDriver');
         session = (await command('POST', '/session', {
-            capabilities: { alwaysMatch: { browserName: 'MiniBrowser', pageLoadStrategy: 'normal' } },
+            capabilities: {
+                alwaysMatch: { browserName: 'MiniBrowser', pageLoadStrategy: 'normal', ...browserOptions(switches) },
+            },
         })).sessionId;
     } catch (error) {
         stop();
