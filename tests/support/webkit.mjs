@@ -86,6 +86,9 @@ export async function launchWebKit({ screen = { width: 1280, height: 800 } } = {
         displayServer.kill();
         rmSync(settings, { recursive: true, force: true });
     };
+    // A check that fails and exits at once (fail(), failAfter()) leaves no display,
+    // driver or settings behind.
+    process.once('exit', stop);
     let session;
     try {
         await waitUntil(async () => (await command('GET', '/status')).ready, 'WebKitWebDriver');
