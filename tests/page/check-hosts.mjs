@@ -23,7 +23,7 @@ import { checkArguments, expectNoErrorInPage, expectNothingForeign, expectTheFir
     webKitFrameView } from '../support/page-driver.mjs';
 import { expect, expectFitsAFrameOf, finish, readFitInPage, readStageInPage, waitingWords } from '../support/show-checks.mjs';
 import { recordErrorsInPage, serveFolder } from '../support/serve.mjs';
-import { closeWindow, goToPlace, launchWebKit, openWindow, placeView, sizeViewport } from '../support/webkit.mjs';
+import { closeWindow, goToPlace, launchWebKit, openWindow, placeView } from '../support/webkit.mjs';
 
 const sites = ['same-site', 'other-site'];
 const engines = ['chromium', 'firefox'];
@@ -243,7 +243,9 @@ async function playPost(browser, post, origins, engineName) {
 async function startPostInWebKit(webkit, post, origins, nextWindow) {
     const window = await openWindow(webkit);
     await goToPlace(webkit, { window });
-    await sizeViewport(webkit, viewport);
+    const laidOut = await webkit.setViewport(viewport);
+    expect(laidOut.width === viewport.width && laidOut.height === viewport.height, `${post.where}: the post is laid `
+        + `out at ${laidOut.width}×${laidOut.height} (${viewport.width}×${viewport.height} asked)`);
     await webkit.goto(post.address);
     const host = { name: 'webkit', page: null, webkit, window, errors: null, refused: null,
         ...placeView(webkit, { window }) };

@@ -1,7 +1,7 @@
-// The page's layout on every screen, in real time in Chromium: the whole
-// terminal in view, its text as large as the screen's size allows once the
-// padding and margins this check allows are taken, readable colours, and the
-// same again turned, resized or in full screen.
+// The page's layout on every screen, in real time in Chromium and WebKit: the
+// whole terminal in view, its text as large as the screen's size allows once
+// the padding and margins this check allows are taken, readable colours, and
+// the same again turned, resized or in full screen.
 //   node check-layout.mjs CHECK PAGE_FOLDER EXPECTED_SHOW_PROGRAM ARTEFACT_FOLDER
 // CHECK is one of:
 //   screen:NAME   on a phone in portrait or landscape or on a desktop (NAME is one of the
@@ -13,6 +13,12 @@
 //                 on a 1920×1080 screen: the button, pressed from the keyboard, puts the terminal
 //                 in full screen, which it fills, with its sign of life there, and the end shows there,
 //                 its text as large as the screen allows, with no cap
+//   every-screen:webkit
+//                 both, around one show, in a window that each size is given in turn: in the
+//                 silence, full screen from the keyboard with its sign of life, left again, then
+//                 on the small phone the same as screen:small-phone up to the end; then every
+//                 viewport and its turn, each checked at the final screen as above; then full screen
+//                 again from the pointer, with the end shown there as full-screen:chromium's
 import { hueName } from '../support/browser.mjs';
 import { axePath, checkArguments, expectNoAxeViolation, untilInPage, waitForEnd, waitForSizeInPage,
     waitForStart, withPage }
@@ -32,8 +38,8 @@ const viewports = {
 // On a page, the text is never larger than a desktop terminal's.
 const largestTextOnAPage = 15;
 // In full screen, on a 1920×1080 screen. Headless Firefox refuses full screen to
-// pages, whose documents never have the focus there, so only Chromium is asked.
-const fullScreens = { chromium: { width: 1920, height: 1080 } };
+// pages, whose documents never have the focus there, so only Chromium and WebKit are asked.
+const fullScreens = { chromium: { width: 1920, height: 1080 }, webkit: { width: 1920, height: 1080 } };
 
 // What the page may give to other things than the terminal's cells, at most, on
 // a screen `width` px wide: the terminal's padding a side (0.25rem up to 30rem
@@ -50,9 +56,10 @@ function pageAllowance(width) {
 // below it, one line of 1rem buttons (measured once in Chromium: 50.8 px high).
 const fullScreenAllowance = { padding: 8, controls: 52, around: { width: 16, height: 16 + 52 } };
 
-const context = checkArguments(`check-layout.mjs screen:${Object.keys(viewports).join('|screen:')}|full-screen:chromium`,
+const context = checkArguments(`check-layout.mjs screen:${Object.keys(viewports).join('|screen:')}|full-screen:chromium`
+    + '|every-screen:webkit',
     (name, argument) => (name === 'screen' && argument in viewports)
-        || (name === 'full-screen' && argument in fullScreens));
+        || (name === 'full-screen' && argument === 'chromium') || (name === 'every-screen' && argument === 'webkit'));
 const { expected } = context;
 
 
@@ -135,7 +142,7 @@ function readRowStyles() {
 // desktop's on a page, without a cap in full screen.
 async function expectFits(engine, viewport, fullScreen = false) {
     const where = `${fullScreen ? 'in full screen ' : ''}at ${viewport.width}×${viewport.height}`;
-    const layout = await engine.evaluate(readLayout);
+    const layout = { ...await engine.evaluate(readLayout), engine: engine.name };
     expect(layout.innerWidth === viewport.width && layout.scrollWidth <= viewport.width,
         `${where}, the page is laid out as wide as the screen (${layout.innerWidth} px, content ${layout.scrollWidth} px)`);
     expect(layout.scrolledSideways === 0, `${where}, nothing scrolls sideways (${layout.scrolledSideways} px)`);
@@ -196,7 +203,7 @@ async function checkScreen(name) {
     const where = `at ${viewport.width}×${viewport.height}`;
     await withPage(context, { viewport }, async (engine) => {
         await engine.open();
-        await engine.page.addScriptTag({ path: axePath() });
+        await engine.addScriptFile(axePath());
         await waitForStart(engine);
         const life = await engine.evaluate(untilInPage, { moment: 5000, reader: readSignOfLife.toString() });
         expect(life.handOvers === 0, `${where}, the sign of life is read in the silence (${life.handOvers} hand-overs by then)`);
@@ -216,26 +223,12 @@ async function checkScreen(name) {
         console.log(`${where}: ${layout.columns}×${layout.rowCount} cells, text ${layout.fontSize.toFixed(2)} px, `
             + `rows ${layout.rowHeight.toFixed(1)} px high`);
 
-        // The colours as the browser draws them: the show's hues, each readable on the terminal.
-        const styles = await engine.evaluate(readRowStyles);
-        expected.finalScreen.forEach((line, row) => {
-            const spans = styles.rows[row];
-            if (line.text === '') return;
-            const wantedHue = colourHues[line.colour];
-            const wrongHue = spans.filter((span) => hueName(span.colour) !== wantedHue);
-            const lowest = Math.min(...spans.map((span) => contrast(span.colour, styles.background)));
-            const wrongWeight = spans.filter((span) => (span.weight >= 600) !== line.bold);
-            expect(spans.length > 0 && wrongHue.length === 0 && wrongWeight.length === 0 && lowest >= 4.5,
-                `${where}, line ${row + 1} is drawn ${line.bold ? 'bold ' : ''}${wantedHue}, `
-                + `at a contrast of ${lowest.toFixed(2)}:1 at least`
-                + (wrongHue.length + wrongWeight.length > 0 ? ` (not: ${JSON.stringify([...wrongHue, ...wrongWeight][0])})` : ''));
-        });
+        await expectColours(engine, where);
         await engine.shoot(name);
 
         // Turned, or its window resized, it fits again, and still shows the final screen.
         const turned = { ...viewport, width: viewport.height, height: viewport.width };
-        await engine.page.setViewport(turned);
-        await engine.evaluate(waitForSizeInPage, turned);
+        await resizeTo(engine, turned);
         const turnedLayout = await expectFits(engine, turned);
         console.log(`turned, at ${turned.width}×${turned.height}: ${turnedLayout.columns}×${turnedLayout.rowCount} cells, `
             + `text ${turnedLayout.fontSize.toFixed(2)} px`);
@@ -243,81 +236,191 @@ async function checkScreen(name) {
     });
 }
 
+// The final screen's colours as the browser draws them: the show's hues, each readable on the terminal.
+async function expectColours(engine, where) {
+    const styles = await engine.evaluate(readRowStyles);
+    expected.finalScreen.forEach((line, row) => {
+        const spans = styles.rows[row];
+        if (line.text === '') return;
+        const wantedHue = colourHues[line.colour];
+        const wrongHue = spans.filter((span) => hueName(span.colour) !== wantedHue);
+        const lowest = Math.min(...spans.map((span) => contrast(span.colour, styles.background)));
+        const wrongWeight = spans.filter((span) => (span.weight >= 600) !== line.bold);
+        expect(spans.length > 0 && wrongHue.length === 0 && wrongWeight.length === 0 && lowest >= 4.5,
+            `${where}, line ${row + 1} is drawn ${line.bold ? 'bold ' : ''}${wantedHue}, `
+            + `at a contrast of ${lowest.toFixed(2)}:1 at least`
+            + (wrongHue.length + wrongWeight.length > 0 ? ` (not: ${JSON.stringify([...wrongHue, ...wrongWeight][0])})` : ''));
+    });
+}
+
+// Lays the page out at `size`, checks that its viewport is that size (in WebKit,
+// where the window is sized, not the page), and waits until it has fitted itself.
+async function resizeTo(engine, size) {
+    const viewport = await engine.setViewport(size);
+    if (!expect(viewport.width === size.width && viewport.height === size.height, `the page is laid out at `
+        + `${size.width}×${size.height}, as the check asked (${viewport.width}×${viewport.height})`)) return false;
+    await engine.evaluate(waitForSizeInPage, size);
+    return true;
+}
+
+// Presses the page's full-screen button, from the keyboard (`how` 'keyboard': it
+// takes the focus, and Enter presses it) or the pointer, on a screen of `wanted`'s
+// size: the stage has the whole screen, and the terminal fills it. Resolves to
+// whether the stage went full screen.
+async function enterFullScreen(engine, wanted, how) {
+    const where = `in full screen at ${wanted.width}×${wanted.height}`;
+    const button = await engine.evaluate(() => ({ offered: !document.getElementById('full-screen').hidden,
+        name: document.getElementById('full-screen').textContent }));
+    if (!expect(button.offered, 'the page offers full screen')) return false;
+    expect(button.name === 'Plein écran', `its button says "Plein écran" (${JSON.stringify(button.name)})`);
+    if (how === 'keyboard') await engine.pressEnter('#full-screen');
+    else await engine.click('#full-screen');
+    // Its fullscreenchange handled (the button renamed), and the screen drawn twice since.
+    await engine.waitUntil(() => document.fullscreenElement?.id === 'stage'
+        && document.getElementById('full-screen').textContent === 'Quitter le plein écran', 10000).catch(() => {});
+    const inFullScreen = await engine.evaluate(() => document.fullscreenElement?.id);
+    if (!expect(inFullScreen === 'stage', `the ${how} puts the stage in full screen (${inFullScreen})`)) return false;
+    await engine.evaluate(waitForSizeInPage, wanted);
+    const filled = await engine.evaluate(() => {
+        const box = document.getElementById('terminal').getBoundingClientRect();
+        return { width: box.width, height: box.height, screenWidth: screen.width, screenHeight: screen.height,
+            innerWidth: window.innerWidth, innerHeight: window.innerHeight };
+    });
+    expect(filled.screenWidth === wanted.width && filled.screenHeight === wanted.height
+        && filled.innerWidth === wanted.width && filled.innerHeight === wanted.height,
+        `${where}, the page has the whole screen (screen ${filled.screenWidth}×${filled.screenHeight}, `
+        + `page ${filled.innerWidth}×${filled.innerHeight})`);
+    const share = Math.max(filled.width / wanted.width, filled.height / wanted.height);
+    expect(share >= 0.8, `${where}, the terminal fills ${Math.round(share * 100)} % of the screen's width or height `
+        + `(${filled.width.toFixed(0)}×${filled.height.toFixed(0)} of ${wanted.width}×${wanted.height})`);
+    return true;
+}
+
+// In full screen, while the silence lasts: the sign of life there.
+async function expectSignOfLifeInFullScreen(engine, wanted) {
+    const where = `in full screen at ${wanted.width}×${wanted.height}`;
+    const life = await engine.evaluate(readSignOfLife);
+    expect(life.fullScreen === 'stage' && life.handOvers === 0,
+        `${where}, the sign of life is read in full screen, in the silence (${life.fullScreen}, ${life.handOvers} hand-overs)`);
+    expectSignOfLife(life, where);
+}
+
+// In full screen, once the show is over: the final screen, as large as the
+// screen allows, and what the screen says and offers then.
+async function expectTheEndInFullScreen(engine, wanted) {
+    const where = `in full screen at ${wanted.width}×${wanted.height}`;
+    await expectNoAxeViolation(engine, `${where}, at the final screen`);
+    expectFinalScreen(expected, await engine.evaluate(readScreenInPage));
+    const layout = await expectFits(engine, wanted, true);
+    console.log(`${where}: ${layout.columns}×${layout.rowCount} cells, text ${layout.fontSize.toFixed(2)} px`);
+    const ending = await engine.evaluate(() => {
+        const inView = (element) => {
+            const box = element.getBoundingClientRect();
+            return !element.hidden && box.width > 0 && box.top >= 0 && box.bottom <= window.innerHeight;
+        };
+        return { status: document.getElementById('status').textContent,
+            statusInView: inView(document.getElementById('status')),
+            replayInView: inView(document.getElementById('replay')),
+            stillFullScreen: document.fullscreenElement?.id };
+    });
+    expect(ending.stillFullScreen === 'stage' && ending.statusInView && /terminé/.test(ending.status)
+        && ending.replayInView, `${where}, at the end the screen says that the show is over and offers to `
+        + `play it again (${JSON.stringify(ending.status)})`);
+    await engine.shoot(`full-screen-${engine.name}`);
+}
+
+// Leaving full screen (Escape, which headless Chromium does not pass to its full
+// screen, or the button), the terminal fits the page again.
+async function leaveFullScreen(engine) {
+    await engine.click('#full-screen');
+    await engine.waitUntil(() => document.fullscreenElement === null
+        && document.getElementById('full-screen').textContent === 'Plein écran', 5000).catch(() => {});
+    await engine.evaluate(() => new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))));
+    const left = await engine.evaluate(() => ({ element: document.fullscreenElement?.id ?? null,
+        font: show.terminal.options.fontSize, button: document.getElementById('full-screen').textContent }));
+    expect(left.element === null && left.font <= 15 && left.button === 'Plein écran',
+        `the button leaves full screen, and the text is back to at most 15 px (${left.font.toFixed(2)} px)`);
+}
+
 // The page in full screen, from its button, on a screen of `fullScreens[engineName]`'s size.
 async function checkFullScreen(engineName) {
     const wanted = fullScreens[engineName];
-    const where = `in full screen at ${wanted.width}×${wanted.height}`;
     const options = { viewport: null, launchArguments: [`--screen-info={${wanted.width}x${wanted.height}}`,
         `--window-size=${wanted.width},${wanted.height}`] };
     await withPage(context, options, async (engine) => {
-        const { page } = engine;
         await engine.open();
-        await page.addScriptTag({ path: axePath() });
+        await engine.addScriptFile(axePath());
         await waitForStart(engine);
-        const button = await page.$('#full-screen:not([hidden])');
-        if (!expect(button !== null, 'the page offers full screen')) return;
-        const name = await page.$eval('#full-screen', (element) => element.textContent);
-        expect(name === 'Plein écran', `its button says "Plein écran" (${JSON.stringify(name)})`);
-        // From the keyboard: the button takes the focus, and Enter presses it.
-        await page.focus('#full-screen');
-        await page.keyboard.press('Enter');
-        // Its fullscreenchange handled (the button renamed), and the screen drawn twice since.
-        await engine.waitUntil(() => document.fullscreenElement?.id === 'stage'
-            && document.getElementById('full-screen').textContent === 'Quitter le plein écran', 10000).catch(() => {});
-        await engine.evaluate(waitForSizeInPage, wanted);
-        const filled = await engine.evaluate(() => {
-            const box = document.getElementById('terminal').getBoundingClientRect();
-            return { inFullScreen: document.fullscreenElement?.id, width: box.width, height: box.height,
-                screenWidth: screen.width, screenHeight: screen.height,
-                innerWidth: window.innerWidth, innerHeight: window.innerHeight };
-        });
-        expect(filled.inFullScreen === 'stage', `the keyboard puts the stage in full screen (${filled.inFullScreen})`);
-        expect(filled.screenWidth === wanted.width && filled.screenHeight === wanted.height
-            && filled.innerWidth === wanted.width && filled.innerHeight === wanted.height,
-            `${where}, the page has the whole screen (screen ${filled.screenWidth}×${filled.screenHeight}, `
-            + `page ${filled.innerWidth}×${filled.innerHeight})`);
-        const share = Math.max(filled.width / wanted.width, filled.height / wanted.height);
-        expect(share >= 0.8, `${where}, the terminal fills ${Math.round(share * 100)} % of the screen's width or height `
-            + `(${filled.width.toFixed(0)}×${filled.height.toFixed(0)} of ${wanted.width}×${wanted.height})`);
-        // The sign of life, read once in full screen, while the silence lasts.
-        const life = await engine.evaluate(readSignOfLife);
-        expect(life.fullScreen === 'stage' && life.handOvers === 0,
-            `${where}, the sign of life is read in full screen, in the silence (${life.fullScreen}, ${life.handOvers} hand-overs)`);
-        expectSignOfLife(life, where);
+        if (!await enterFullScreen(engine, wanted, 'keyboard')) return;
+        await expectSignOfLifeInFullScreen(engine, wanted);
+        await waitForEnd(engine, expected);
+        await expectTheEndInFullScreen(engine, wanted);
+        await leaveFullScreen(engine);
+    });
+}
 
+// Every screen and full screen around one show, in an engine whose window is
+// sized for each (WebKit, whose checks cost the most a second): the phone first.
+// With no window manager on its display, full screen fills MiniBrowser's window,
+// toolbar and all, so the window is given the screen's size first.
+async function checkEveryScreen(engineName) {
+    const wanted = fullScreens[engineName];
+    const [firstName, first] = Object.entries(viewports)[0];
+    const where = `at ${first.width}×${first.height}`;
+    await withPage(context, { engine: engineName, viewport: first, screen: wanted }, async (engine) => {
+        await engine.open();
+        await engine.addScriptFile(axePath());
+        await waitForStart(engine);
+        await engine.setWindowSize(wanted);
+        if (await enterFullScreen(engine, wanted, 'keyboard')) {
+            await expectSignOfLifeInFullScreen(engine, wanted);
+            await leaveFullScreen(engine);
+        }
+        await resizeTo(engine, first);
+        // Waited for by asking every 500 ms: WebKit's driver gives up on a script
+        // after the time that the last wait gave it.
+        await engine.waitUntil(() => performance.now() - show.startedAt >= 5000, 10000);
+        const life = await engine.evaluate(readSignOfLife);
+        expect(life.handOvers === 0, `${where}, the sign of life is read in the silence (${life.handOvers} hand-overs by then)`);
+        expectSignOfLife(life, where);
+        await engine.waitUntil(() => show.handOvers.length >= 1, 20000);
+        const status = await engine.evaluate(() => document.getElementById('status').textContent);
+        expect(status === '', `${where}, once the first letter has come the status line is empty (${JSON.stringify(status)})`);
+        const frames = barFrameWrites(expected);
+        await engine.waitUntil((count) => show.handOvers.length >= count, 40000,
+            expected.writes.indexOf(frames[50]) + 1);
+        await expectNoAxeViolation(engine, `${where}, while the bar climbs`);
         await waitForEnd(engine, expected);
         await expectNoAxeViolation(engine, `${where}, at the final screen`);
-        expectFinalScreen(expected, await engine.evaluate(readScreenInPage));
-        const layout = await expectFits(engine, wanted, true);
-        console.log(`${where}: ${layout.columns}×${layout.rowCount} cells, text ${layout.fontSize.toFixed(2)} px`);
-        const ending = await engine.evaluate(() => {
-            const inView = (element) => {
-                const box = element.getBoundingClientRect();
-                return !element.hidden && box.width > 0 && box.top >= 0 && box.bottom <= window.innerHeight;
-            };
-            return { status: document.getElementById('status').textContent,
-                statusInView: inView(document.getElementById('status')),
-                replayInView: inView(document.getElementById('replay')),
-                stillFullScreen: document.fullscreenElement?.id };
-        });
-        expect(ending.stillFullScreen === 'stage' && ending.statusInView && /terminé/.test(ending.status)
-            && ending.replayInView, `${where}, at the end the screen says that the show is over and offers to `
-            + `play it again (${JSON.stringify(ending.status)})`);
-        await engine.shoot(`full-screen-${engineName}`);
 
-        // Leaving it (Escape, which headless Chromium does not pass to its full screen,
-        // or the button), the terminal fits the page again.
-        await page.click('#full-screen');
-        await engine.waitUntil(() => document.fullscreenElement === null
-            && document.getElementById('full-screen').textContent === 'Plein écran', 5000).catch(() => {});
-        await engine.evaluate(() => new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))));
-        const left = await engine.evaluate(() => ({ element: document.fullscreenElement?.id ?? null,
-            font: show.terminal.options.fontSize, button: document.getElementById('full-screen').textContent }));
-        expect(left.element === null && left.font <= 15 && left.button === 'Plein écran',
-            `the button leaves full screen, and the text is back to at most 15 px (${left.font.toFixed(2)} px)`);
+        // At the final screen, each screen in turn, and turned.
+        for (const [name, viewport] of Object.entries(viewports)) {
+            const turned = { width: viewport.height, height: viewport.width };
+            for (const size of [viewport, turned]) {
+                const at = `${size === turned ? 'turned, ' : ''}at ${size.width}×${size.height}`;
+                if (name !== firstName || size === turned) {
+                    if (!await resizeTo(engine, size)) continue;
+                }
+                const layout = await expectFits(engine, size);
+                console.log(`${at}: ${layout.columns}×${layout.rowCount} cells, text ${layout.fontSize.toFixed(2)} px, `
+                    + `rows ${layout.rowHeight.toFixed(1)} px high`);
+                expectFinalScreen(expected, await engine.evaluate(readScreenInPage));
+                if (size === viewport) {
+                    await expectColours(engine, at);
+                    await engine.shoot(`${name}-${engineName}`);
+                }
+            }
+        }
+
+        await engine.setWindowSize(wanted);
+        if (await enterFullScreen(engine, wanted, 'pointer')) {
+            await expectTheEndInFullScreen(engine, wanted);
+            await leaveFullScreen(engine);
+        }
     });
 }
 
 if (context.name === 'screen') await checkScreen(context.argument);
-else await checkFullScreen(context.argument);
+else if (context.name === 'full-screen') await checkFullScreen(context.argument);
+else await checkEveryScreen(context.argument);
 finish();

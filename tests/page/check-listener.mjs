@@ -1,6 +1,8 @@
 // The show as a screen reader hears it, in real time: each line told once, in
 // order, as soon as the hand-over that ends it has come; the bar once, at its
-// end; in Chromium, the region in the accessibility tree.
+// end; in Chromium, the region in the accessibility tree (Firefox's and WebKit's
+// drivers offer none: WebKitGTK's is read over AT-SPI, outside the browser, and
+// there the region's attributes are all that is checked).
 //   node check-listener.mjs listener:ENGINE PAGE_FOLDER EXPECTED_SHOW_PROGRAM ARTEFACT_FOLDER
 import { engineNames } from '../support/engines.mjs';
 import { checkArguments, earliness, waitForEnd, withPage } from '../support/page-driver.mjs';
@@ -73,15 +75,20 @@ async function checkForAListener(engineName) {
         const region = await engine.evaluate(() => {
             const element = document.getElementById('narration');
             const box = element.getBoundingClientRect();
-            return { live: element.getAttribute('aria-live'), width: box.width, height: box.height };
+            return { live: element.getAttribute('aria-live'), role: element.getAttribute('role'),
+                label: element.getAttribute('aria-label'), width: box.width, height: box.height };
         });
         expect(region.live === 'polite' && region.width <= 1 && region.height <= 1,
             `the region is polite and hidden from sight (${region.live}, ${region.width}×${region.height} px)`);
+        expect(region.role === 'log' && region.label === 'Le spectacle, ligne par ligne', `the region is a log named `
+            + `"Le spectacle, ligne par ligne" (${region.role}, ${JSON.stringify(region.label)})`);
         if (engine.accessibilityTree) {
             const nodes = await engine.accessibilityTree();
             const live = nodes.filter((node) => node.properties?.some((property) => property.name === 'live'
                 && property.value.value === 'polite') && node.name?.value === 'Le spectacle, ligne par ligne');
             expect(live.length === 1, `the accessibility tree exposes the region as a polite live region (${live.length})`);
+        } else {
+            console.log(`${engine.name}'s driver offers no accessibility tree: the region's attributes stand for it`);
         }
 
         // Played again, the region starts empty.

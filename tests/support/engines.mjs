@@ -10,15 +10,36 @@
 // minimises its window), as a visitor who looks away does, and reveal() brings
 // the page back; `errors` lists the page's errors as the driver saw them
 // (Chromium and Firefox; null in WebKit, whose pages keep their own in
-// window.pageErrors, as every engine's do).
-import { writeFileSync } from 'node:fs';
+// window.pageErrors, as every engine's do). For the checks of the layout:
+// setViewport(size) lays the page out at size.width × size.height and resolves
+// to its viewport as the page reads it; click(selector) and pressEnter(selector)
+// press an element from the pointer and from the keyboard, both gestures of the
+// user's; addScriptFile(path) runs a script file in the page; and in WebKit,
+// setWindowSize(size) sizes the window itself, toolbar and all.
+import { readFileSync, writeFileSync } from 'node:fs';
 import { launchChromium, launchFirefox } from './browser.mjs';
 import { recordErrorsInPage } from './serve.mjs';
 import { goToPlace, launchWebKit, placeView } from './webkit.mjs';
 
 // Waiting is done inside the page: a driver that asks the page again and again
 // (Firefox over BiDi) holds back its timers, about 35 ms each time.
+// WebKit here is WebKitGTK's MiniBrowser on an X display, which cannot stand
+// for an iPhone's or iPad's Safari in everything: it has a mouse and no touch,
+// one device pixel to a CSS pixel (phones are laid out at their size only),
+// element full screen where the iPhone has none (so the page's button is always
+// offered there), and no accessibility tree over WebDriver (only AT-SPI, from
+// outside the browser). Those cases run in Chromium alone.
 export const engineNames = ['chromium', 'firefox', 'webkit'];
+
+// Runs the script file at `path` in WebKit's page, as a <script> of its own, as
+// puppeteer's addScriptTag does.
+function addScriptFileInWebKit(webkit, path) {
+    return webkit.evaluate((source) => {
+        const script = document.createElement('script');
+        script.textContent = source;
+        document.head.append(script);
+    }, readFileSync(path, 'utf8'));
+}
 
 // Refuses every request of a puppeteer page to another origin than those in
 // `origins`; resolves to the list of those refused, which grows as they come.
@@ -78,23 +99,35 @@ async function puppeteerEngine(browser, origins, chromium, viewport = { width: 9
         waitUntil: (fn, milliseconds, ...args) => page.waitForFunction(fn, { timeout: milliseconds, polling: 500 }, ...args),
         screenshot: (path) => page.screenshot({ path }),
         close: () => browser.close(),
+        async setViewport(size) {
+            await page.setViewport(size);
+            return page.evaluate(() => ({ width: innerWidth, height: innerHeight }));
+        },
+        click: (selector) => page.click(selector),
+        async pressEnter(selector) {
+            await page.focus(selector);
+            await page.keyboard.press('Enter');
+        },
+        addScriptFile: (path) => page.addScriptTag({ path }),
     };
 }
 
 // `origins` are the page's own and its host's ('file://' for pages opened from
 // disk): in Chromium every request elsewhere is refused. Options: `viewport` (a
 // puppeteer viewport, or null for the window's size), `background` (the page in
-// a background tab), and for Chromium `throttled` (hidden tabs throttled as a
-// visitor's are) and `launchArguments` (for WebKit, MiniBrowser's switches).
+// a background tab), for Chromium `throttled` (hidden tabs throttled as a
+// visitor's are) and `launchArguments` (for WebKit, MiniBrowser's switches), and
+// for WebKit `screen`, the display's size (1280×800 unless given).
 export async function openEngine(name, origins, { throttled = false, viewport, background = false,
-    launchArguments = [] } = {}) {
+    launchArguments = [], screen } = {}) {
     if (name === 'chromium') {
         const browser = await launchChromium(launchArguments,
             { throttled, defaultViewport: viewport === null ? null : undefined });
         return puppeteerEngine(browser, origins, true, viewport, background);
     }
     if (name === 'firefox') return puppeteerEngine(await launchFirefox(), origins, false, viewport, background);
-    const webkit = await launchWebKit(launchArguments);
+    const webkit = await launchWebKit({ screen, switches: launchArguments });
+    if (viewport) await webkit.setViewport(viewport);
     // The top of the window that the commands go to, whatever frame they went to before.
     const top = placeView(webkit, {});
     return {
@@ -113,5 +146,10 @@ export async function openEngine(name, origins, { throttled = false, viewport, b
         waitUntil: (fn, milliseconds, ...args) => top.waitUntil(fn, milliseconds, ...args),
         screenshot: async (path) => writeFileSync(path, await webkit.screenshot()),
         close: () => webkit.close(),
+        setViewport: (size) => webkit.setViewport(size),
+        setWindowSize: (size) => webkit.setWindowSize(size),
+        click: (selector) => webkit.click(selector),
+        pressEnter: (selector) => webkit.press(selector, '\uE007'),
+        addScriptFile: (path) => addScriptFileInWebKit(webkit, path),
     };
 }

@@ -180,13 +180,18 @@ const fontCell = { width: 1233 / 2048, height: 2384 / 2048 };
 // What rounding to whole pixels may add to a cell: a row's ascent and descent
 // are each rounded to a whole pixel, to the nearest in Chromium (a pixel in all)
 // and up in Firefox (two); xterm.js measures 32 characters to a whole pixel (1/32
-// px a column); and the fit steps a quarter pixel at a time. WebKitGTK 2.50 draws
-// text at a whole pixel's size, each letter a whole pixel wide (measured on
-// 24 December 2026: at 12.41 px, columns of 7 px for the font's 7.47, at 15.5 px
-// of 10 px for its 9.33; at 15.75 px rows of 19 px for its 18.33): up to a pixel a
-// column, and, from both roundings, up to two a row.
-const rounding = { row: { chromium: 1, firefox: 2, webkit: 2 }, column: { chromium: 1 / 32, firefox: 1 / 32, webkit: 1 },
-    step: 0.25 };
+// px a column); and the fit steps down a quarter pixel at a time. WebKitGTK
+// draws the text at its size rounded to the nearest pixel (up to half a pixel
+// off), and sets each glyph a whole pixel wide, rounded to the nearest: a
+// column up to 0.5 + 0.5 × 1233/2048 = 0.80 px wider or narrower than the font's,
+// a row up to 1 + 0.5 × 2384/2048 = 1.58 px (measured from 4 to 60 px, a quarter
+// pixel apart: columns 0.80 px wider to 0.64 narrower, rows 0.91 taller to 0.96 shorter).
+const rounding = { row: { chromium: 1, firefox: 2, webkit: 1.58 },
+    column: { chromium: 1 / 32, firefox: 1 / 32, webkit: 0.81 }, step: 0.25 };
+// How much narrower and shorter than the font's a cell may come: a row rounded
+// to the nearest pixel a pixel shorter (Firefox rounds up, never shorter); in
+// WebKit, as much as it may come larger.
+const shortfall = { row: { chromium: 1, firefox: 1, webkit: 1.58 }, column: rounding.column };
 
 // The least text, in pixels, for a room of `room.width` × `room.height` CSS
 // pixels in `engine`, never more than `cap`: the largest at which the fewest
@@ -215,9 +220,9 @@ export function expectTextAsLargeAsTheRoomAllows(fit, room, cap, where) {
         + `${least.toFixed(2)} px that fit ${size.width}×${size.height} px less ${around.width}×${around.height} px `
         + `for the page around the cells${cap < Infinity ? `, up to ${cap} px` : ''}`);
     const cells = { width: fit.screen.right - fit.screen.left, height: fit.screen.bottom - fit.screen.top };
-    // Rounded to the nearest pixel, a row may be a pixel shorter than the font's, a column in WebKit too.
-    const share = { width: 58 * (fontCell.width * least - rounding.column[fit.engine]) / size.width,
-        height: 21 * (fontCell.height * least - rounding.row.chromium) / size.height };
+    const engine = fit.engine ?? 'chromium';
+    const share = { width: 58 * (fontCell.width * least - shortfall.column[engine]) / size.width,
+        height: 21 * (fontCell.height * least - shortfall.row[engine]) / size.height };
     const percent = (value) => `${(100 * value).toFixed(1)} %`;
     expect(cells.width >= share.width * size.width && cells.height >= share.height * size.height,
         `${where}, the cells fill ${percent(cells.width / size.width)} of the width and `

@@ -3,8 +3,9 @@
 // ones, so that tests in parallel don't collide. A missing tool fails the test
 // and names its package.
 import { spawn } from 'node:child_process';
-import { existsSync, readdirSync } from 'node:fs';
+import { existsSync, mkdtempSync, mkdirSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fail, findOnPath } from './browser.mjs';
 
@@ -20,9 +21,10 @@ function freePort() {
 }
 
 // Xvfb picks a free display itself and writes its number on file descriptor 3.
-function startDisplay(xvfb) {
+function startDisplay(xvfb, screen) {
     return new Promise((resolve, reject) => {
-        const server = spawn(xvfb, ['-displayfd', '3', '-screen', '0', '1280x800x24', '-nolisten', 'tcp'],
+        const server = spawn(xvfb,
+            ['-displayfd', '3', '-screen', '0', `${screen.width}x${screen.height}x24`, '-nolisten', 'tcp'],
             { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
         let written = '';
         server.stdio[3].on('data', (data) => {
@@ -52,21 +54,35 @@ function browserOptions(switches) {
     return { 'webkitgtk:browserOptions': { binary, args: ['--automation', ...switches] } };
 }
 
+// MiniBrowser's toolbar holds its window at least 447 px wide, wider than a
+// phone: a stylesheet of GTK's, in a folder of settings of its own (which also
+// keeps the machine's own out), squeezes its buttons and address field so that
+// the window can be as narrow as 320 px. The page is not touched.
+function compactToolbarSettings() {
+    const folder = mkdtempSync(join(tmpdir(), 'entrevers-minibrowser-'));
+    mkdirSync(join(folder, 'gtk-3.0'));
+    writeFileSync(join(folder, 'gtk-3.0', 'gtk.css'),
+        'button, entry, image { min-width: 0; min-height: 0; padding: 0; margin: 0; border-width: 0; }\n');
+    return folder;
+}
+
 // Resolves to { goto(url), evaluate(fn, arg), waitUntil(fn, milliseconds, ...args), hide(), reveal(),
-// screenshot(), close(), send(method, path, body) }, where send() is a command of the
+// setViewport(size), setWindowSize(size), click(selector), press(selector, key), screenshot(), close(),
+// send(method, path, body) }, in a display of `screen`'s size, where send() is a command of the
 // session (`path` after /session/ID) and `place` where the commands go (see goToPlace).
 // `switches` are MiniBrowser's (MiniBrowser --help-all), such as --enable-javascript=false.
-export async function launchWebKit(switches = []) {
+export async function launchWebKit({ screen = { width: 1280, height: 800 }, switches = [] } = {}) {
     const xvfb = findOnPath('Xvfb');
     if (!xvfb) fail('Xvfb is missing: apt-get install xvfb');
     const driver = findOnPath('WebKitWebDriver');
     if (!driver) fail('WebKitWebDriver is missing: apt-get install webkit2gtk-driver');
     console.log(`browser: MiniBrowser through ${driver}`);
 
-    const { display, server: displayServer } = await startDisplay(xvfb);
+    const { display, server: displayServer } = await startDisplay(xvfb, screen);
     const port = await freePort();
+    const settings = compactToolbarSettings();
     const driverProcess = spawn(driver, [`--port=${port}`, '--host=127.0.0.1'],
-        { env: { ...process.env, DISPLAY: display }, stdio: 'ignore' });
+        { env: { ...process.env, DISPLAY: display, XDG_CONFIG_HOME: settings }, stdio: 'ignore' });
     const base = `http://127.0.0.1:${port}`;
     async function command(method, path, body) {
         const response = await fetch(`${base}${path}`, {
@@ -81,7 +97,11 @@ export async function launchWebKit(switches = []) {
     const stop = () => {
         driverProcess.kill();
         displayServer.kill();
+        rmSync(settings, { recursive: true, force: true });
     };
+    // A check that fails and exits at once (fail(), failAfter()) leaves no display,
+    // driver or settings behind.
+    process.once('exit', stop);
     let session;
     try {
         await waitUntil(async () => (await command('GET', '/status')).ready, 'WebKitWebDriver');
@@ -130,6 +150,39 @@ export async function launchWebKit(switches = []) {
         async reveal() {
             if (rect) await command('POST', `${path}/window/rect`, { width: rect.width, height: rect.height });
             rect = null;
+        },
+        // Sizes the window so that the page's viewport is `width`×`height` (MiniBrowser's
+        // toolbar takes some of the window's height); resolves to the viewport as the
+        // page reads it once it has changed, or 2 s later.
+        async setViewport({ width, height }) {
+            const viewport = () => command('POST', `${path}/execute/sync`,
+                { script: 'return { width: innerWidth, height: innerHeight };', args: [] });
+            const window = await command('GET', `${path}/window/rect`);
+            const before = await viewport();
+            await command('POST', `${path}/window/rect`,
+                { width: width + window.width - before.width, height: height + window.height - before.height });
+            let now = await viewport();
+            for (let tries = 0; tries < 20 && (now.width !== width || now.height !== height); tries += 1) {
+                await new Promise((resolve) => setTimeout(resolve, 100));
+                now = await viewport();
+            }
+            return now;
+        },
+        // The window's own size, toolbar and all.
+        async setWindowSize({ width, height }) {
+            await command('POST', `${path}/window/rect`, { x: 0, y: 0, width, height });
+        },
+        // Clicks the element that `selector` finds, in its middle, as a visitor's
+        // pointer does: a gesture of the user's, which full screen needs.
+        async click(selector) {
+            const element = await command('POST', `${path}/element`, { using: 'css selector', value: selector });
+            await command('POST', `${path}/element/${Object.values(element)[0]}/click`, {});
+        },
+        // Gives the element that `selector` finds the focus and types `key` there
+        // (WebDriver's code for it: '\uE007' is Enter), from the keyboard.
+        async press(selector, key) {
+            const element = await command('POST', `${path}/element`, { using: 'css selector', value: selector });
+            await command('POST', `${path}/element/${Object.values(element)[0]}/value`, { text: key });
         },
         // The page's viewport as a PNG.
         async screenshot() {
@@ -195,12 +248,4 @@ export async function closeWindow(webkit, handle, next) {
     await webkit.send('DELETE', '/window');
     await webkit.send('POST', '/window', { handle: next });
     webkit.place = { window: next, frames: [] };
-}
-
-// Sizes the current window so that its page's viewport is `size`: MiniBrowser's
-// own bars take what the window has more, measured once the window has a size.
-export async function sizeViewport(webkit, size) {
-    await webkit.send('POST', '/window/rect', size);
-    const inner = await webkit.evaluate(() => ({ width: innerWidth, height: innerHeight }));
-    await webkit.send('POST', '/window/rect', { width: 2 * size.width - inner.width, height: 2 * size.height - inner.height });
 }
