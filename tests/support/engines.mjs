@@ -99,8 +99,13 @@ async function puppeteerEngine(browser, origins, chromium, viewport = { width: 9
         waitUntil: (fn, milliseconds, ...args) => page.waitForFunction(fn, { timeout: milliseconds, polling: 500 }, ...args),
         screenshot: (path) => page.screenshot({ path }),
         close: () => browser.close(),
+        // A phone's page wider than its new width reads, till it has fitted itself to
+        // it, the width it is zoomed out to: its size is read once it reads the size
+        // asked, or after 5 s.
         async setViewport(size) {
             await page.setViewport(size);
+            await page.waitForFunction(({ width, height }) => innerWidth === width && innerHeight === height,
+                { timeout: 5000, polling: 'raf' }, size).catch(() => {});
             return page.evaluate(() => ({ width: innerWidth, height: innerHeight }));
         },
         click: (selector) => page.click(selector),
