@@ -229,9 +229,11 @@ async function checkSlides(engineName) {
     } catch (error) {
         if (error.code !== 'EEXIST') throw error;
     }
-    // WebKit's window keeps its own size (1024×768), which reveal.js scales the deck to.
+    // In WebKit, which composites the scaled deck anew at each letter on the processor
+    // (Xvfb has no GPU: 2.5 cores at 1280×720), a deck as small as a phone's in landscape.
     const webkit = engineName === 'webkit';
-    const options = { engine: engineName, throttled: true, hostFolder, viewport: { width: 1280, height: 720 },
+    const options = { engine: engineName, throttled: true, hostFolder,
+        viewport: webkit ? { width: 640, height: 360 } : { width: 1280, height: 720 },
         beforeScripts: [recordMessagesInPage] };
     // A deck whose third slide frames the show, its address given as `attribute`.
     const deck = (engine, attribute) => writeHost(`deck-${attribute}.html`, {
