@@ -279,6 +279,10 @@ export function expectTheRunInTime(engine, expected, record, how) {
 // Where a check plays no whole show, the hand-overs that it judges: the first
 // word and its first two dots, from 10 s to 12.4 s into the show, 100-ms pauses and a 1-s one.
 export const firstHandOvers = 16;
+// Their fifteen gaps' median strays further than the whole show's, where the page
+// shares its engine with windows that load beside it (3 and 5 ms in WebKit's posts,
+// on a busy 15-core machine, 24 December 2026); a pause 15 ms long still fails it.
+export const firstGapMedianBound = 8;
 
 // The show's first `count` hand-overs, once they have come, each with the bytes
 // of its flush at its moment, as the whole show's are judged; resolves to the record.
@@ -293,11 +297,11 @@ export async function expectTheFirstHandOvers(view, expected, where, count = fir
     const early = errors.filter((error) => error < -earliness).length;
     const late = errors.filter((error) => error > lateness).length;
     const gaps = gapErrors({ writes: expected.writes.slice(0, count) }, { handOvers });
-    expect(came && wrong.length === 0 && early === 0 && late === 0 && gaps.median <= gapMedianBound,
+    expect(came && wrong.length === 0 && early === 0 && late === 0 && gaps.median <= firstGapMedianBound,
         `${where}, the first ${count} hand-overs${came ? '' : ` (only ${handOvers.length} came within ${within / 1000} s)`} `
         + `hold their flushes' bytes (${wrong.length} do not), none early and each within ${lateness / 1000} s of its `
         + `moment (${early} early, ${late} late: from ${Math.min(...errors).toFixed(1)} to ${Math.max(...errors).toFixed(1)} `
-        + `ms), the median gap at most ${gapMedianBound} ms longer than its pause (${gaps.median.toFixed(2)} ms)`);
+        + `ms), the median gap at most ${firstGapMedianBound} ms longer than its pause (${gaps.median.toFixed(2)} ms)`);
     return record;
 }
 
