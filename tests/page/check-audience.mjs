@@ -451,8 +451,8 @@ async function checkFrames(engineName) {
         }));
         const views = await Promise.all(names.map((name, index) => waitForFrame(engine, `embed.html?${index}`)));
         if (engineName === 'webkit') {
-            // WebKit's window (1024×768) keeps its size, smaller than the page: each frame is
-            // scrolled into view in turn, and plays on once seen.
+            // WebKit's window cannot be as tall as the page (its display is 1280×800): each
+            // frame is scrolled into view in turn, and plays on once seen.
             for (const [index, view] of views.entries()) {
                 await engine.evaluate((id) => document.getElementById(id).scrollIntoView({ block: 'nearest' }),
                     `frame-${index}`);

@@ -26,9 +26,10 @@ import { goToPlace, launchWebKit, placeView } from './webkit.mjs';
 // WebKit here is WebKitGTK's MiniBrowser on an X display, which cannot stand
 // for an iPhone's or iPad's Safari in everything: it has a mouse and no touch,
 // one device pixel to a CSS pixel (phones are laid out at their size only),
-// element full screen where the iPhone has none (so the page's button is always
-// offered there), and no accessibility tree over WebDriver (only AT-SPI, from
-// outside the browser). Those cases run in Chromium alone.
+// element full screen where the iPhone has none (so the page's button is offered
+// there; its lack is checked by taking full screen away, as in the others), and no
+// accessibility tree over WebDriver (only AT-SPI, from outside the browser). Touch,
+// pixel ratios and the tree are checked in Chromium alone.
 export const engineNames = ['chromium', 'firefox', 'webkit'];
 
 // Runs the script file at `path` in WebKit's page, as a <script> of its own, as
