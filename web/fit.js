@@ -43,6 +43,9 @@ function roomForCells(frame) {
     };
 }
 
+// `value` rounded down, from `low` to `high`.
+const clamp = (value, low, high) => Math.max(low, Math.min(high, Math.floor(value)));
+
 // The terminal for a room of `room.width` × `room.height` CSS pixels, where a
 // cell is `cell.width` × `cell.height` pixels for each pixel of font, its text
 // never larger than `cap`: { columns, rows, fontSize }. 80×24 where that gives
@@ -56,7 +59,6 @@ export function chooseFit(room, cell, cap = largestFontSize) {
     if (largest <= full) {
         return { columns: terminalSizes.columns, rows: terminalSizes.rows, fontSize: Math.max(smallestFontSize, full) };
     }
-    const clamp = (value, low, high) => Math.max(low, Math.min(high, Math.floor(value)));
     return {
         columns: clamp(room.width / (largest * cell.width), terminalSizes.fewestColumns, terminalSizes.columns),
         rows: clamp(room.height / (largest * cell.height), terminalSizes.fewestRows, terminalSizes.rows),
@@ -70,8 +72,10 @@ function fitTerminal(terminal) {
     const screen = frame.querySelector('.xterm-screen');
     const room = roomForCells(frame);
     const drawn = () => screen.getBoundingClientRect();
-    // A cell's size for each pixel of font, measured at the current size.
+    // A cell's size for each pixel of font, measured at the current size: none
+    // where the terminal is not drawn yet (a frame shown later is fitted once in view).
     const now = drawn();
+    if (!(now.width > 0 && now.height > 0)) return;
     const cell = { width: now.width / terminal.cols / terminal.options.fontSize,
         height: now.height / terminal.rows / terminal.options.fontSize };
     const cap = fillsItsWindow() ? Infinity : largestFontSize;
@@ -82,7 +86,10 @@ function fitTerminal(terminal) {
     // Cells are rounded to whole pixels (in WebKit, a letter's advance too, up or
     // down), so a cell measured at one size may be a little larger or smaller at
     // another: the estimate may overflow the room, or leave steps of text unused.
-    const fits = () => drawn().width <= room.width && drawn().height <= room.height;
+    const fits = () => {
+        const { width, height } = drawn();
+        return width <= room.width && height <= room.height;
+    };
     while (!fits() && size > smallestFontSize) {
         size = Math.max(smallestFontSize, size - 0.25);
         terminal.options.fontSize = size;
@@ -91,13 +98,13 @@ function fitTerminal(terminal) {
     const resizeTo = (columns, rows) => {
         if (columns !== terminal.cols || rows !== terminal.rows) terminal.resize(columns, rows);
     };
-    const within = (value, low, high) => Math.max(low, Math.min(high, Math.floor(value)));
-    while (size + 0.25 <= cap && fits()) {
+    // At most 4 px more, a quarter at a time: the estimate is off by a pixel's rounding.
+    for (let step = 0; step < 16 && size + 0.25 <= cap && fits(); step += 1) {
         const before = { columns: terminal.cols, rows: terminal.rows };
         terminal.options.fontSize = size + 0.25;
         const { width, height } = drawn();
-        resizeTo(within(room.width / (width / terminal.cols), terminalSizes.fewestColumns, terminalSizes.columns),
-            within(room.height / (height / terminal.rows), terminalSizes.fewestRows, terminalSizes.rows));
+        resizeTo(clamp(room.width / (width / terminal.cols), terminalSizes.fewestColumns, terminalSizes.columns),
+            clamp(room.height / (height / terminal.rows), terminalSizes.fewestRows, terminalSizes.rows));
         if (!fits()) {
             terminal.options.fontSize = size;
             resizeTo(before.columns, before.rows);

@@ -377,8 +377,7 @@ async function checkEveryScreen(engineName) {
             await leaveFullScreen(engine);
         }
         await resizeTo(engine, first);
-        // Waited for by asking every 500 ms: WebKit's driver gives up on a script
-        // after the time that the last wait gave it.
+        // Waited for in the page, which asks every 500 ms.
         await engine.waitUntil(() => performance.now() - show.startedAt >= 5000, 10000);
         const life = await engine.evaluate(readSignOfLife);
         expect(life.handOvers === 0, `${where}, the sign of life is read in the silence (${life.handOvers} hand-overs by then)`);

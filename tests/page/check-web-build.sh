@@ -20,9 +20,10 @@ expect "the program's script holds its WebAssembly, in base64" "grep -q \"^wasm:
 # The program's WebAssembly, as those that play the show run it (docs/web.md): besides
 # WebAssembly's first version, no proposal but sign extension, bulk memory, non-trapping
 # conversions, mutable globals and multiple values. Binaryen comes with Emscripten.
+expect "Binaryen's wasm-opt is there (apt-get install binaryen)" "command -v wasm-opt"
 expect "the program's WebAssembly holds no instruction that the browsers that play lack" \
     "wasm-opt --mvp-features --enable-sign-ext --enable-bulk-memory --enable-nontrapping-float-to-int \
-              --enable-mutable-globals --enable-multivalue '$build_dir/program/entrevers.wasm' -o /dev/null 2>/dev/null"
+              --enable-mutable-globals --enable-multivalue '$build_dir/program/entrevers.wasm' -o /dev/null"
 # The oldest browsers that the scripts are built for (cmake/web.cmake) run ES2017's syntax,
 # and read them far enough to say why they cannot play: the program's script too, whose
 # glue and worker esbuild does not rewrite.

@@ -281,8 +281,9 @@ export function expectTheRunInTime(engine, expected, record, how) {
 export const firstHandOvers = 16;
 // Their fifteen gaps' median strays further than the whole show's, where the page
 // shares its engine with windows that load beside it (3 and 5 ms in WebKit's posts,
-// on a busy 15-core machine, 24 December 2026); a pause 15 ms long still fails it.
-export const firstGapMedianBound = 8;
+// on a busy 15-core machine, 24 December 2026): pauses each more than 8 ms long fail
+// it (each 15 ms long did), which the whole show's checks hold to 2.5 ms.
+const firstGapMedianBound = 8;
 
 // The show's first `count` hand-overs, once they have come, each with the bytes
 // of its flush at its moment, as the whole show's are judged; resolves to the record.

@@ -115,6 +115,10 @@ export async function launchWebKit({ screen = { width: 1280, height: 800 }, swit
         throw error;
     }
     const path = `/session/${session}`;
+    // What evaluate() may await in the page (a moment of the show, its end): as long
+    // as any check runs, whose own limit (failAfter) ends it first.
+    const evaluateTimeout = 300000;
+    await command('POST', `${path}/timeouts`, { script: evaluateTimeout });
     // The window's size, as hide() found it.
     let rect = null;
     return {
@@ -126,10 +130,11 @@ export async function launchWebKit({ screen = { width: 1280, height: 800 }, swit
             return command('POST', `${path}/execute/sync`,
                 { script: `return (${fn}).apply(null, arguments);`, args: arg === undefined ? [] : [arg] });
         },
-        // Resolves once `fn(...args)` holds in the page, which asks it every 500 ms.
+        // Resolves once `fn(...args)` holds in the page, which asks it every 500 ms. The
+        // session's script timeout is the wait's meanwhile, then evaluate's again.
         async waitUntil(fn, milliseconds, ...args) {
             await command('POST', `${path}/timeouts`, { script: milliseconds });
-            return command('POST', `${path}/execute/sync`, {
+            const waiting = command('POST', `${path}/execute/sync`, {
                 script: `const holds = ${fn};
                     const args = arguments;
                     return new Promise((resolve) => {
@@ -138,6 +143,11 @@ export async function launchWebKit({ screen = { width: 1280, height: 800 }, swit
                     });`,
                 args,
             });
+            try {
+                return await waiting;
+            } finally {
+                await command('POST', `${path}/timeouts`, { script: evaluateTimeout }).catch(() => {});
+            }
         },
         // Minimises the window, as a visitor who looks away does: MiniBrowser's
         // other tabs and windows leave the page visible, in a display with no
@@ -161,12 +171,10 @@ export async function launchWebKit({ screen = { width: 1280, height: 800 }, swit
             const before = await viewport();
             await command('POST', `${path}/window/rect`,
                 { width: width + window.width - before.width, height: height + window.height - before.height });
-            let now = await viewport();
-            for (let tries = 0; tries < 20 && (now.width !== width || now.height !== height); tries += 1) {
-                await new Promise((resolve) => setTimeout(resolve, 100));
-                now = await viewport();
-            }
-            return now;
+            // The page reads its new size once the window has taken it: waited for in the page.
+            await this.waitUntil((wanted) => innerWidth === wanted.width && innerHeight === wanted.height, 5000,
+                { width, height }).catch(() => {});
+            return viewport();
         },
         // The window's own size, toolbar and all.
         async setWindowSize({ width, height }) {
