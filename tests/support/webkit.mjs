@@ -121,7 +121,7 @@ export async function launchWebKit({ screen = { width: 1280, height: 800 }, swit
     await command('POST', `${path}/timeouts`, { script: evaluateTimeout });
     // The window's size, as hide() found it.
     let rect = null;
-    return {
+    const webkit = {
         async goto(url) {
             await command('POST', `${path}/url`, { url });
         },
@@ -163,7 +163,7 @@ export async function launchWebKit({ screen = { width: 1280, height: 800 }, swit
         },
         // Sizes the window so that the page's viewport is `width`×`height` (MiniBrowser's
         // toolbar takes some of the window's height); resolves to the viewport as the
-        // page reads it once it has changed, or 2 s later.
+        // page reads it once it has changed, or 5 s later.
         async setViewport({ width, height }) {
             const viewport = () => command('POST', `${path}/execute/sync`,
                 { script: 'return { width: innerWidth, height: innerHeight };', args: [] });
@@ -172,7 +172,7 @@ export async function launchWebKit({ screen = { width: 1280, height: 800 }, swit
             await command('POST', `${path}/window/rect`,
                 { width: width + window.width - before.width, height: height + window.height - before.height });
             // The page reads its new size once the window has taken it: waited for in the page.
-            await this.waitUntil((wanted) => innerWidth === wanted.width && innerHeight === wanted.height, 5000,
+            await webkit.waitUntil((wanted) => innerWidth === wanted.width && innerHeight === wanted.height, 5000,
                 { width, height }).catch(() => {});
             return viewport();
         },
@@ -203,6 +203,7 @@ export async function launchWebKit({ screen = { width: 1280, height: 800 }, swit
         send: (method, suffix, body) => command(method, `${path}${suffix}`, body),
         place: { window: null, frames: [] },
     };
+    return webkit;
 }
 
 // Where a page's frames and windows are, for WebDriver, which sends each command
