@@ -2,7 +2,9 @@
 // the height there is, so that the whole of it is in view at once, and in full
 // screen the whole screen, for a projector, a stream or a shop window. A stage
 // marked data-fit="window" (the embed's) fills its window, which is the frame
-// that a host page gave it, as full screen fills the screen.
+// that a host page gave it, as full screen fills the screen. A visitor's own
+// letter and line spacing widen and heighten the cells (text-spacing.js).
+import { watchTextSpacing } from './text-spacing.js';
 
 // 80×24 where it fits at the desktop's size; on smaller screens only the cells
 // that the show needs, when fewer give larger text: the bar's 57 columns and the
@@ -66,8 +68,17 @@ export function chooseFit(room, cell, cap = largestFontSize) {
     };
 }
 
-// Sizes `terminal` to the room there is: its font, and its columns and rows.
-function fitTerminal(terminal) {
+// Sets the terminal's text to `size` px, its letters spaced as `spacing` asks
+// (xterm.js adds its letterSpacing to a cell in the screen's own pixels).
+function setFontSize(terminal, size, spacing) {
+    terminal.options.fontSize = size;
+    const letterSpacing = Math.round(spacing.letters * size * window.devicePixelRatio);
+    if (terminal.options.letterSpacing !== letterSpacing) terminal.options.letterSpacing = letterSpacing;
+}
+
+// Sizes `terminal` to the room there is: its font, and its columns and rows;
+// `spacing` is the visitor's text spacing (text-spacing.js).
+function fitTerminal(terminal, spacing) {
     const frame = document.getElementById('terminal');
     const screen = frame.querySelector('.xterm-screen');
     const room = roomForCells(frame);
@@ -76,12 +87,19 @@ function fitTerminal(terminal) {
     // where the terminal is not drawn yet (a frame shown later is fitted once in view).
     const now = drawn();
     if (!(now.width > 0 && now.height > 0)) return;
-    const cell = { width: now.width / terminal.cols / terminal.options.fontSize,
-        height: now.height / terminal.rows / terminal.options.fontSize };
+    const { fontSize, letterSpacing, lineHeight } = terminal.options;
+    const letters = now.width / terminal.cols / fontSize - letterSpacing / window.devicePixelRatio / fontSize;
+    const lines = now.height / terminal.rows / fontSize / lineHeight;
+    // Lines at least as tall as the visitor's spacing makes them.
+    // (A hundredth more, and left as it is within two: its cells' rounding varies the measure.)
+    let taller = Math.max(1, Math.ceil((spacing.lines / lines) * 100) / 100);
+    if (Math.abs(taller - lineHeight) <= 0.02) taller = lineHeight;
+    else terminal.options.lineHeight = taller;
+    const cell = { width: letters + spacing.letters, height: lines * taller };
     const cap = fillsItsWindow() ? Infinity : largestFontSize;
     const fit = chooseFit(room, cell, cap);
     let size = fit.fontSize;
-    terminal.options.fontSize = size;
+    setFontSize(terminal, size, spacing);
     if (fit.columns !== terminal.cols || fit.rows !== terminal.rows) terminal.resize(fit.columns, fit.rows);
     // Cells are rounded to whole pixels (in WebKit, a letter's advance too, up or
     // down), so a cell measured at one size may be a little larger or smaller at
@@ -92,7 +110,7 @@ function fitTerminal(terminal) {
     };
     while (!fits() && size > smallestFontSize) {
         size = Math.max(smallestFontSize, size - 0.25);
-        terminal.options.fontSize = size;
+        setFontSize(terminal, size, spacing);
     }
     // Larger steps, each with as many cells as fit at it, as long as the fewest the show needs still fit.
     const resizeTo = (columns, rows) => {
@@ -101,12 +119,12 @@ function fitTerminal(terminal) {
     // At most 4 px more, a quarter at a time: the estimate is off by a pixel's rounding.
     for (let step = 0; step < 16 && size + 0.25 <= cap && fits(); step += 1) {
         const before = { columns: terminal.cols, rows: terminal.rows };
-        terminal.options.fontSize = size + 0.25;
+        setFontSize(terminal, size + 0.25, spacing);
         const { width, height } = drawn();
         resizeTo(clamp(room.width / (width / terminal.cols), terminalSizes.fewestColumns, terminalSizes.columns),
             clamp(room.height / (height / terminal.rows), terminalSizes.fewestRows, terminalSizes.rows));
         if (!fits()) {
-            terminal.options.fontSize = size;
+            setFontSize(terminal, size, spacing);
             resizeTo(before.columns, before.rows);
             break;
         }
@@ -120,30 +138,32 @@ function fitTerminal(terminal) {
 // element have it (not the iPhone's Safari), from a button, which the keyboard
 // reaches too; Escape leaves it, as the browser makes it.
 export function keepFitted(terminal) {
+    const readSpacing = watchTextSpacing(() => fit());
+    const fit = () => fitTerminal(terminal, readSpacing());
     const controls = document.getElementById('controls');
     // The line of controls as the first fit finds it, which may not last: the
     // full-screen button shows only after it; and the terminal, not fitted yet,
     // may overflow the window, whose scroll bar narrows the controls till they
     // wrap, and goes once it fits.
     let controlsHeight = controls.getBoundingClientRect().height;
-    fitTerminal(terminal);
-    window.addEventListener('resize', () => fitTerminal(terminal));
+    fit();
+    window.addEventListener('resize', fit);
     // Out of view, xterm.js holds back a resize till the terminal is seen again, so
     // that a fit made meanwhile measures the cells it had: fit again once in view.
     if (typeof IntersectionObserver === 'function') {
         new IntersectionObserver((entries) => {
-            if (entries[entries.length - 1].isIntersecting) fitTerminal(terminal);
+            if (entries[entries.length - 1].isIntersecting) fit();
         }).observe(document.getElementById('terminal'));
     }
     new ResizeObserver(([entry]) => {
         const height = entry.borderBoxSize?.[0]?.blockSize ?? entry.contentRect.height;
-        if (height !== controlsHeight && fillsItsWindow()) fitTerminal(terminal);
+        if (height !== controlsHeight && fillsItsWindow()) fit();
         controlsHeight = height;
     }).observe(controls);
     document.addEventListener('fullscreenchange', () => {
         const button = document.getElementById('full-screen');
         button.textContent = inFullScreen() ? 'Quitter le plein écran' : 'Plein écran';
-        fitTerminal(terminal);
+        fit();
     });
     const stage = document.getElementById('stage');
     if (!document.fullscreenEnabled || typeof stage.requestFullscreen !== 'function') return;

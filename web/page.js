@@ -7,7 +7,10 @@
 // The show waits for its audience: it starts the first time someone can see its
 // terminal, or when the page that frames it says that its slide is shown. On a
 // loop (loop.js), each run after the first waits for it in the same way, once
-// the previous run's final screen has stayed for its hold.
+// the previous run's final screen has stayed for its hold. From the moment a
+// run is asked for to its end, and through a loop's hold, one button lets the
+// visitor pause it and resume it; the same button, its words changed, then
+// offers to play it again, so that the focus never falls from under it.
 import { keepFitted, largestFontSize } from './fit.js';
 import { listenToHost } from './host.js';
 import { loadScript } from './load.js';
@@ -15,6 +18,8 @@ import { afterTheHold, asksForLoop, holdWords } from './loop.js';
 import { createNarrator } from './narration.js';
 import { endedRun, loadProgram, runProgram } from './program.js';
 import { whenFirstSeen } from './sight.js';
+import { keepOutOfTheKeyboard } from './terminal-input.js';
+import { createVisitorPause } from './visitor-pause.js';
 
 const show = {
     terminal: null,
@@ -26,6 +31,7 @@ const show = {
     endedAt: null, // milliseconds since startedAt when main returned
     exitStatus: null,
     runs: 0, // how many runs have started, on a loop or by a replay
+    paused: false, // whether the visitor has paused the run, or a loop's hold
     previousRun: null, // the last run that ended before this one: { startedAt, handOvers, ended, endedAt, exitStatus }
 };
 window.show = show;
@@ -68,19 +74,41 @@ function openTerminal() {
         },
     });
     terminal.open(document.getElementById('terminal'));
+    keepOutOfTheKeyboard(terminal);
     keepFitted(terminal);
     return terminal;
 }
 
 const waitingWords = "Le spectacle commencera dès qu'il sera en vue.";
+const pausedWords = 'Le spectacle est en pause.';
 
-// The run under way, from the moment it is asked for until main returns: its AbortController.
+// The run under way, from the moment it is asked for until main returns: its
+// AbortController and the visitor's pause of it.
 let run = null;
 // Whether the show has been asked to start, by being seen or by the host: it starts by sight only once.
 let begun = false;
 // Whether the page's address asks for a loop, and the wait for the next run once one has ended: its AbortController.
 const onALoop = asksForLoop(location.search);
 let nextRun = null;
+// Whether the visitor has paused a loop's hold: no next run is waited for until they resume.
+let holdPaused = false;
+// Whether the status line is cleared by the next hand-over.
+let clearStatusOnHandOver = false;
+
+// The one button of the show: what pressing it does now, with its words, or null to hide it.
+const controlWords = {
+    pause: 'Mettre en pause',
+    resume: 'Reprendre',
+    replay: 'Rejouer le spectacle',
+    retry: 'Réessayer',
+};
+function offer(action) {
+    const button = document.getElementById('show-control');
+    button.hidden = action === null;
+    if (action === null) return;
+    button.dataset.action = action;
+    button.textContent = controlWords[action];
+}
 
 // Resolves once xterm.js has parsed every write handed to it so far: it parses
 // them later, in tasks of its own.
@@ -111,52 +139,97 @@ async function setTheStage() {
     show.startedAt = 0;
 }
 
-async function play(signal) {
-    const button = document.getElementById('replay');
-    button.hidden = true;
+async function play(signal, visitorPause) {
+    offer('pause');
     say('');
     await setTheStage();
-    await loadProgram();
-    if (signal.aborted) throw endedRun(signal);
-    show.exitStatus = await runProgram({
-        signal,
-        onWorker: (worker) => {
-            show.program = worker;
-        },
-        handOver: (bytes) => {
-            show.handOvers.push({ at: performance.now() - show.startedAt, bytes });
-            show.terminal.write(bytes);
-            show.narrator.write(bytes);
-            if (show.handOvers.length === 1) say('');
-        },
-        started: (startedAt) => {
-            show.startedAt = startedAt;
-            show.runs += 1;
-            say("Le spectacle a commencé : dix secondes de silence d'abord.");
-        },
+    show.exitStatus = await visitorPause.whilePlaying(signal, async (stretch) => {
+        await loadProgram();
+        if (stretch.aborted) throw endedRun(stretch);
+        return runProgram({
+            signal: stretch,
+            alreadyShown: show.handOvers.length,
+            onWorker: (worker) => {
+                show.program = worker;
+            },
+            handOver: (bytes) => {
+                show.handOvers.push({ at: performance.now() - show.startedAt, bytes });
+                show.terminal.write(bytes);
+                show.narrator.write(bytes);
+                if (clearStatusOnHandOver) say('');
+                clearStatusOnHandOver = false;
+            },
+            // A resumed run keeps the moment its first instance called main.
+            started: (startedAt) => {
+                if (show.startedAt > 0) return;
+                show.startedAt = startedAt;
+                show.runs += 1;
+                say("Le spectacle a commencé : dix secondes de silence d'abord.");
+                clearStatusOnHandOver = true;
+            },
+        });
     });
     show.endedAt = performance.now() - show.startedAt;
     show.ended = true;
     show.program.terminate();
     show.program = null;
     run = null;
-    say(onALoop ? holdWords : 'Le spectacle est terminé.');
-    if (onALoop) waitForTheNextRun();
-    button.textContent = 'Rejouer le spectacle';
-    button.hidden = false;
-    // In a frame, the focus moves only where the visitor already is, and scrolls
-    // nothing: a reader further down the host's page stays where they are.
-    if (window.parent === window) button.focus();
-    else if (document.hasFocus()) button.focus({ preventScroll: true });
+    // The button stays where it is, its words changed, and nothing moves the
+    // focus: a visitor elsewhere on the page stays there, and nothing scrolls.
+    if (onALoop) {
+        say(holdWords);
+        offer('pause');
+        waitForTheNextRun();
+    } else {
+        say('Le spectacle est terminé.');
+        offer('replay');
+    }
 }
 
 // Says what went wrong, in plain words, and offers to try again; the details go to the console.
 function tell(error) {
     console.error(error);
     say(error.forVisitor ?? "Le spectacle s'est arrêté avant la fin, sur une erreur de la page.");
-    const button = document.getElementById('replay');
-    button.textContent = 'Réessayer';
-    button.hidden = false;
+    offer('retry');
+}
+
+// The visitor's button pauses the run or the loop's hold, and resumes it.
+function pauseShow() {
+    if (run !== null) {
+        run.pause.pause();
+        show.program = null; // its worker is ended with the stretch it ran
+    } else if (nextRun !== null) {
+        nextRun.abort();
+        nextRun = null;
+        holdPaused = true;
+    } else {
+        return;
+    }
+    show.paused = true;
+    offer('resume');
+    say(pausedWords);
+}
+
+function resumeShow() {
+    show.paused = false;
+    offer('pause');
+    if (run !== null) {
+        say('Le spectacle reprend.');
+        clearStatusOnHandOver = true;
+        run.pause.resume();
+    } else if (holdPaused) {
+        // The hold starts again in full, as a pause does.
+        holdPaused = false;
+        say(holdWords);
+        waitForTheNextRun();
+    }
+}
+
+function pressControl() {
+    const { action } = document.getElementById('show-control').dataset;
+    if (action === 'pause') pauseShow();
+    else if (action === 'resume') resumeShow();
+    else playOrTell();
 }
 
 // On a loop: the next run, once the hold is over and someone can see it.
@@ -172,25 +245,29 @@ function playOrTell() {
     begun = true;
     nextRun?.abort();
     nextRun = null;
-    run?.abort();
-    const thisRun = new AbortController();
+    holdPaused = false;
+    show.paused = false;
+    run?.controller.abort();
+    const thisRun = { controller: new AbortController(), pause: createVisitorPause() };
     run = thisRun;
-    play(thisRun.signal).catch((error) => {
-        if (thisRun.signal.aborted) return;
+    play(thisRun.controller.signal, thisRun.pause).catch((error) => {
+        if (thisRun.controller.signal.aborted) return;
         run = null;
         tell(error);
     });
 }
 
-// Ends the run under way, if any, or the wait for the next run on a loop, and sets
-// the stage as it was before the show.
+// Ends the run under way, if any, paused or not, or the wait for the next run on
+// a loop, and sets the stage as it was before the show.
 function stopAndWait() {
     nextRun?.abort();
     nextRun = null;
-    run?.abort();
+    holdPaused = false;
+    show.paused = false;
+    run?.controller.abort();
     run = null;
     show.program = null;
-    document.getElementById('replay').hidden = true;
+    offer(null);
     say(waitingWords);
     setTheStage().catch(tell);
 }
@@ -207,7 +284,7 @@ function start() {
         say('Ce navigateur ne sait pas jouer le spectacle : il est trop ancien.');
         return;
     }
-    document.getElementById('replay').addEventListener('click', playOrTell);
+    document.getElementById('show-control').addEventListener('click', pressControl);
     listenToHost({
         start: () => {
             if (run === null) playOrTell();

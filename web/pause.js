@@ -5,9 +5,12 @@
 // which it may never hand to another thread: the cell it waits on is its own
 // and no one wakes it, so each wait lasts its whole timeout. The clock is not
 // asked whether the time is over: some browsers coarsen it to the millisecond,
-// and every pause would then wait again for what it seems to lack.
+// and every pause would then wait again for what it seems to lack. A run resumed
+// after a visitor's pause passes over, with no wait, every pause before the last
+// write already shown (stdout.js), and plays the one after it in full.
 mergeInto(LibraryManager.library, {
     entrevers_pause_ms: function (milliseconds) {
+        if (Module['alreadyShown'] > 0) return;
         var cell = Module['pauseCell'];
         if (!cell) {
             cell = new Int32Array(new WebAssembly.Memory({ initial: 1, maximum: 1, shared: true }).buffer);

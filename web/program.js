@@ -36,10 +36,11 @@ export function endedRun(signal) {
 
 // A fresh instance of the program, in a worker made from entrevers.js, which
 // holds both its code and its WebAssembly: nothing is fetched. `onWorker` gets
-// the worker; `handOver` each write of the program's standard output, and
-// `started` the moment main was called; resolves to main's exit status. Aborting
-// `signal` ends the program where it is, and rejects with why (endedRun).
-export function runProgram({ signal, onWorker, handOver, started }) {
+// the worker; `handOver` each write of the program's standard output after the
+// first `alreadyShown` (a run resumed after a pause), and `started` the moment
+// main was called; resolves to main's exit status. Aborting `signal` ends the
+// program where it is, and rejects with why (endedRun).
+export function runProgram({ signal, alreadyShown = 0, onWorker, handOver, started }) {
     return new Promise((resolve, reject) => {
         if (signal.aborted) {
             reject(endedRun(signal));
@@ -76,6 +77,6 @@ export function runProgram({ signal, onWorker, handOver, started }) {
             else if (data.failure) reject(new Error(`the program could not start: ${data.failure}`));
             else if (data.cannotPause) reject(pauseFailure(data.cannotPause));
         };
-        worker.postMessage({ wasm: entreversProgram.wasm });
+        worker.postMessage({ wasm: entreversProgram.wasm, alreadyShown });
     });
 }

@@ -1,7 +1,9 @@
 // The C runtime's writes, in the page: standard output goes to the page's
 // terminal, one hand-over per write, and the show writes once per flush.
 // Standard error, which the show never writes, goes to the page's handOverError,
-// which reports it as an error.
+// which reports it as an error. A run resumed after a visitor's pause starts
+// its program anew and passes over the writes already shown (`alreadyShown`),
+// as fast as it can: pause.js skips the pauses before the last of them.
 mergeInto(LibraryManager.library, {
     fd_write: function (fd, iov, iovcnt, pnum) {
         var length = 0;
@@ -15,8 +17,9 @@ mergeInto(LibraryManager.library, {
             offset += size;
         }
         if (length > 0) {
-            if (fd === 1) Module['handOver'](bytes);
-            else Module['handOverError'](bytes);
+            if (fd !== 1) Module['handOverError'](bytes);
+            else if (Module['alreadyShown'] > 0) Module['alreadyShown'] -= 1;
+            else Module['handOver'](bytes);
         }
         HEAPU32[pnum >> 2] = length;
         return 0;

@@ -71,8 +71,9 @@ function expectWaiting(stage, where, inView) {
     expect(stage.text === '' && stage.told === '' && stage.cursorAt?.join() === '0,0' && (stage.cursorDrawn || !inView),
         `${where}, the terminal is empty, its cursor at the top left${inView ? ', drawn' : ''} `
         + `(${JSON.stringify(stage.text.slice(0, 40))}, cursor at ${stage.cursorAt}, ${stage.cursorDrawn ? '' : 'not '}drawn)`);
-    expect(stage.status === waitingWords && !stage.replayShown,
-        `${where}, the status line says ${JSON.stringify(waitingWords)} (${JSON.stringify(stage.status)})`);
+    expect(stage.status === waitingWords && stage.control === null,
+        `${where}, the status line says ${JSON.stringify(waitingWords)} and no button is offered `
+        + `(${JSON.stringify(stage.status)}, ${stage.control ?? 'none'})`);
 }
 
 // The show seen at `seenAt` on the shared clock: it starts soon after; resolves

@@ -320,7 +320,8 @@ async function expectTheEndInFullScreen(engine, wanted) {
         };
         return { status: document.getElementById('status').textContent,
             statusInView: inView(document.getElementById('status')),
-            replayInView: inView(document.getElementById('replay')),
+            replayInView: inView(document.getElementById('show-control'))
+                && document.getElementById('show-control').dataset.action === 'replay',
             stillFullScreen: document.fullscreenElement?.id };
     });
     expect(ending.stillFullScreen === 'stage' && ending.statusInView && /terminé/.test(ending.status)

@@ -92,7 +92,7 @@ async function checkForAListener(engineName) {
         }
 
         // Played again, the region starts empty.
-        await engine.evaluate(() => document.getElementById('replay').click());
+        await engine.evaluate(() => document.getElementById('show-control').click());
         await engine.waitUntil(() => show.ended === false, 5000);
         const left = await engine.evaluate(() => document.getElementById('narration').childElementCount);
         expect(left === 0, `played again, the region is emptied (${left} lines left)`);

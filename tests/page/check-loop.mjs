@@ -175,8 +175,8 @@ function expectTheHold(previous, stage, where) {
 }
 
 // Late in the hold after the run of `record`: its final screen stays, nothing
-// runs, the status says when the next run comes, and the replay button is there
-// for those who do not wait.
+// runs, the status says when the next run comes, and the show's button offers to
+// pause it there.
 async function expectHolding(view, record, where) {
     const moment = record.endedAt + statedHold - holdReadBefore;
     const stage = await view.evaluate(untilInPage, { moment, reader: readStageInPage.toString() });
@@ -186,9 +186,9 @@ async function expectHolding(view, record, where) {
         `${where}, ${((stage.at - record.endedAt) / 1000).toFixed(1)} s into the hold, the final screen stays and `
         + `nothing runs (${stage.running ? 'a program' : 'no program'}; `
         + `${differing === -1 ? 'every line' : `line ${differing + 1} reads ${JSON.stringify(stage.lines[differing])}`})`);
-    expect(stage.status === holdWords && stage.replayShown, `${where}, the status line says `
-        + `${JSON.stringify(holdWords)} and the replay button is there (${JSON.stringify(stage.status)}, `
-        + `${stage.replayShown ? 'shown' : 'hidden'})`);
+    expect(stage.status === holdWords && stage.control === 'pause', `${where}, the status line says `
+        + `${JSON.stringify(holdWords)} and the show's button offers to pause the hold (${JSON.stringify(stage.status)}, `
+        + `${stage.control ?? 'no button'})`);
 }
 
 // In the host: posts `message` to the looping frame; resolves to the moment just
@@ -207,10 +207,10 @@ async function expectOneRunWithoutTheWord(once) {
         statedHold + 5000);
     const stage = await once.evaluate(readStageInPage);
     const runs = await once.evaluate(() => show.runs);
-    expect(runs === 1 && stage.ended && !stage.running && stage.replayShown
+    expect(runs === 1 && stage.ended && !stage.running && stage.control === 'replay'
         && stage.status === 'Le spectacle est terminé.', `without the word, ${(stage.at / 1000).toFixed(1)} s after `
-        + `its start, one run only, nothing runs, the status says it is over and the replay button is there (${runs} `
-        + `runs, ${JSON.stringify(stage.status)}, ${stage.replayShown ? 'shown' : 'hidden'})`);
+        + `its start, one run only, nothing runs, the status says it is over and the show's button offers to play `
+        + `it again (${runs} runs, ${JSON.stringify(stage.status)}, ${stage.control ?? 'no button'})`);
 }
 
 async function checkLoop(engineName) {
@@ -299,7 +299,7 @@ async function checkLoop(engineName) {
                 && performance.now() - (show.previousRun.startedAt + show.previousRun.endedAt) > wait, 60000,
             statedHold + 3000);
             const stopped = { ...await view.evaluate(readStageInPage), runs: await view.evaluate(() => show.runs) };
-            expect(stopped.runs === 3 && !stopped.running && stopped.status === waitingWords && !stopped.replayShown,
+            expect(stopped.runs === 3 && !stopped.running && stopped.status === waitingWords && stopped.control === null,
                 `after "slide:stop" in the hold, the hold and 3 s over, no run has started and the stage waits as `
                 + `before the show (${stopped.runs} runs, ${JSON.stringify(stopped.status)})`);
             const startPostedAt = await engine.evaluate(postToTheShow, 'slide:start');

@@ -75,7 +75,7 @@ async function checkExactShow() {
         await engine.shoot('final-screen');
 
         // Once it is over, the visitor may play it again: a new run from the start, judged as the first.
-        const replay = await engine.page.$('#replay:not([hidden])');
+        const replay = await engine.page.$('#show-control[data-action=replay]:not([hidden])');
         if (!expect(replay !== null, 'the page offers to play the show again')) return;
         await replay.click();
         await engine.waitUntil(() => show.startedAt > 0 && !show.ended, 20000);
@@ -129,7 +129,7 @@ async function expectAdviceWhereNoWorkerStarts() {
             };
         });
         await engine.open();
-        await engine.waitUntil(() => !document.getElementById('replay').hidden, 20000);
+        await engine.waitUntil(() => document.getElementById('show-control').dataset.action === 'retry', 20000);
         const said = await engine.evaluate(() => document.getElementById('status').textContent);
         expect(/serveur web/.test(said) && /http\.server/.test(said) && /localhost/.test(said),
             `where no worker may start from disk, the page says what to do: ${JSON.stringify(said)}`);

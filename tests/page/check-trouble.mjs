@@ -83,7 +83,7 @@ const lacks = [
             };
         }).toString(),
         judge: async (engine) => {
-            await engine.waitUntil(() => !document.getElementById('replay').hidden, 20000);
+            await engine.waitUntil(() => document.getElementById('show-control').dataset.action === 'retry', 20000);
             const status = await statusIn(engine);
             const played = await engine.evaluate(() => ({ startedAt: show.startedAt, handOvers: show.handOvers.length }));
             expect(/attendre/.test(status) && !/Atomics|Error/.test(status),
@@ -148,17 +148,17 @@ async function checkFallbacks(engineName) {
 async function expectASecondTry(engine, server, file, path) {
     server.withheld.add(file);
     await engine.open(path);
-    await engine.waitUntil(() => !document.getElementById('replay').hidden, 20000);
+    await engine.waitUntil(() => document.getElementById('show-control').dataset.action === 'retry', 20000);
     const said = await statusIn(engine);
-    const button = await engine.evaluate(() => document.getElementById('replay').textContent);
+    const button = await engine.evaluate(() => document.getElementById('show-control').textContent);
     expect(said.includes(file) && !/Error|Aborted|ASSERTIONS|Build with|wasm failed|\bat\b.*:\d/.test(said),
         `without ${file}, the page says so in plain words: ${JSON.stringify(said)}`);
     expect(button === 'Réessayer', `and offers to try again (${JSON.stringify(button)})`);
     expect((await errorsIn(engine)).some((error) => error.includes(file)), 'the details are in the browser\'s console');
 
     server.withheld.delete(file);
-    if (engine.page) await engine.page.click('#replay');
-    else await engine.evaluate(() => document.getElementById('replay').click());
+    if (engine.page) await engine.page.click('#show-control');
+    else await engine.evaluate(() => document.getElementById('show-control').click());
     await waitForStart(engine);
     const status = await statusIn(engine);
     expect(/commencé/.test(status) && !status.includes(file),

@@ -124,7 +124,10 @@ export function readStageInPage() {
             running: show.program !== null,
             ended: show.ended,
             status: document.getElementById('status').textContent,
-            replayShown: !document.getElementById('replay').hidden,
+            // What the show's one button offers (pause, resume, replay, retry), or null where it is hidden.
+            control: document.getElementById('show-control').hidden ? null
+                : document.getElementById('show-control').dataset.action,
+            paused: show.paused,
             lines,
             text: lines.join('').trim(),
             told: document.getElementById('narration').textContent,

@@ -11,7 +11,7 @@ const { Terminal } = createRequire(import.meta.url)('@xterm/xterm');
 // The page's record and terminal, and the few elements the reader looks at.
 function setTheStage() {
     const element = (text) => ({ textContent: text, hidden: true });
-    const elements = { status: element(''), replay: element(''), narration: element('') };
+    const elements = { status: element(''), 'show-control': element(''), narration: element('') };
     globalThis.document = { getElementById: (id) => elements[id], querySelector: () => null };
     globalThis.show = { terminal: new Terminal({ cols: 80, rows: 24, convertEol: true }), handOvers: [], startedAt: 1,
         program: {}, ended: false };
