@@ -8,7 +8,8 @@
 //                 viewports below): at 5 s the cursor and the status line show that the show has
 //                 begun, and the status is gone with the first letter; axe-core finds nothing
 //                 mid-bar and at the end; at the end the whole terminal is in view, its screen
-//                 the final one in the show's colours, turned or resized too
+//                 the final one in the show's colours, turned or resized too; turned back, with
+//                 WCAG's text spacing over the page's styles, no text of it or its controls is lost
 //   full-screen:chromium
 //                 on a 1920×1080 screen: the button, pressed from the keyboard, puts the terminal
 //                 in full screen, which it fills, with its sign of life there, and the end shows there,
@@ -233,7 +234,80 @@ async function checkScreen(name) {
         console.log(`turned, at ${turned.width}×${turned.height}: ${turnedLayout.columns}×${turnedLayout.rowCount} cells, `
             + `text ${turnedLayout.fontSize.toFixed(2)} px`);
         expectFinalScreen(expected, await engine.evaluate(readScreenInPage));
+
+        // Turned back, with WCAG's text spacing over the page's styles.
+        if (await resizeTo(engine, viewport)) await expectTextSpacingLosesNothing(engine, viewport, where);
+        await engine.shoot(`${name}-text-spacing`);
     });
+}
+
+// WCAG's test of text spacing, as its own understanding of the criterion applies it:
+// every element's lines 1.5 times its text, letters 0.12 em and words 0.16 em apart,
+// and 2 em after each paragraph, over the page's own styles.
+const textSpacing = '* { line-height: 1.5 !important; letter-spacing: 0.12em !important; '
+    + 'word-spacing: 0.16em !important; } p { margin-bottom: 2em !important; }';
+
+// In the page: adds `css` as a stylesheet of its own, over the page's, and
+// resolves once the page has drawn twice since, its observers run.
+function addStylesInPage(css) {
+    const style = document.createElement('style');
+    style.textContent = css;
+    document.head.append(style);
+    return new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+}
+
+// In the page: whether WCAG's spacing holds on a paragraph, and for each of the
+// terminal's first 20 rows its text's box against the row's and the cells'; the
+// controls whose text overflows them; and how wide the page is laid out.
+function readSpacedText() {
+    document.getElementById('terminal').scrollIntoView({ block: 'center' });
+    const paragraph = getComputedStyle(document.querySelector('p'));
+    const screenBox = document.querySelector('#terminal .xterm-screen').getBoundingClientRect();
+    const rows = [...document.querySelectorAll('#terminal .xterm-rows > div')].slice(0, 20).map((row) => {
+        const range = document.createRange();
+        range.selectNodeContents(row);
+        const text = range.getBoundingClientRect();
+        const box = row.getBoundingClientRect();
+        return { text: row.textContent.trimEnd(), right: text.right, top: text.top, bottom: text.bottom,
+            rowTop: box.top, rowBottom: box.bottom, written: text.width > 0 };
+    });
+    const overflowing = [...document.querySelectorAll('#controls > *')].filter((element) => !element.hidden
+        && (element.scrollWidth > element.clientWidth + 1 || element.scrollHeight > element.clientHeight + 1))
+        .map((element) => element.id || element.localName);
+    return {
+        spaced: parseFloat(paragraph.letterSpacing) / parseFloat(paragraph.fontSize),
+        lineHeight: parseFloat(paragraph.lineHeight) / parseFloat(paragraph.fontSize),
+        screen: { right: screenBox.right, bottom: screenBox.bottom },
+        rows,
+        overflowing,
+        scrollWidth: document.documentElement.scrollWidth,
+    };
+}
+
+// With WCAG's text spacing on a screen of `viewport`'s size, no text is lost: the
+// final screen's every row reads as it did, its text inside its row and the
+// terminal's cells and on the screen, the controls' text inside them, and nothing
+// scrolls sideways (a pixel's fraction aside: 0.5 px).
+async function expectTextSpacingLosesNothing(engine, viewport, where) {
+    await engine.evaluate(addStylesInPage, textSpacing);
+    const spaced = await engine.evaluate(readSpacedText);
+    expect(Math.abs(spaced.spaced - 0.12) < 0.005 && Math.abs(spaced.lineHeight - 1.5) < 0.01, `${where}, WCAG's text `
+        + `spacing holds on the page's text (letters ${spaced.spaced.toFixed(3)} em apart, lines `
+        + `${spaced.lineHeight.toFixed(2)} of the text)`);
+    const wrongText = spaced.rows.filter((row, index) => row.text !== expected.finalScreen[index].text.trimEnd());
+    expect(wrongText.length === 0, `${where}, spaced, the terminal's rows read the final screen `
+        + `(${wrongText.length} differ${wrongText.length ? `: ${JSON.stringify(wrongText[0].text)}` : ''})`);
+    const outside = spaced.rows.map((row, index) => ({ ...row, line: index + 1 })).filter((row) => row.written
+        && (row.right > Math.min(spaced.screen.right, viewport.width) + 0.5 || row.bottom > spaced.screen.bottom + 0.5
+            || row.top < row.rowTop - 0.5 || row.bottom > row.rowBottom + 0.5));
+    expect(outside.length === 0, `${where}, spaced, every row's text is inside its row, the terminal's cells and the `
+        + `screen (${outside.length} rows are not${outside.length ? `: line ${outside[0].line} ends at `
+            + `${outside[0].right.toFixed(1)} px of ${Math.min(spaced.screen.right, viewport.width).toFixed(1)}, `
+            + `${outside[0].top.toFixed(1)} to ${outside[0].bottom.toFixed(1)} px down in a row from `
+            + `${outside[0].rowTop.toFixed(1)} to ${outside[0].rowBottom.toFixed(1)} px` : ''})`);
+    expect(spaced.overflowing.length === 0 && spaced.scrollWidth <= viewport.width, `${where}, spaced, the controls' `
+        + `text fits inside them and nothing scrolls sideways (${spaced.overflowing.join(', ') || 'none overflow'}; `
+        + `content ${spaced.scrollWidth} px wide)`);
 }
 
 // The final screen's colours as the browser draws them: the show's hues, each readable on the terminal.
