@@ -13,7 +13,10 @@
 //               frame in the post's own process
 //   other-site  the posts from localhost, the embed from 127.0.0.1: another site
 // and ENGINE is chromium (throttling hidden tabs, as visitors' does) or firefox; or
-//   sites:webkit  the posts of both, in WebKit, one after another (see playPostsInWebKit).
+//   sites:webkit  the posts of both, in WebKit, one after another (see playPostsInWebKit);
+//   narrow:ENGINE the styled posts in windows 320 and 640 px wide, in chromium or firefox:
+//               the snippet's frame shrinks with the post's column, keeping its shape,
+//               and nothing scrolls sideways.
 import { mkdirSync, readFileSync, symlinkSync, writeFileSync } from 'node:fs';
 import { basename, join } from 'node:path';
 import { launchChromium, launchFirefox } from '../support/browser.mjs';
@@ -27,8 +30,9 @@ import { closeWindow, goToPlace, launchWebKit, openWindow, placeView } from '../
 
 const sites = ['same-site', 'other-site'];
 const engines = ['chromium', 'firefox'];
-const context = checkArguments('check-hosts.mjs same-site:ENGINE|other-site:ENGINE|sites:webkit',
-    (name, argument) => (sites.includes(name) && engines.includes(argument)) || (name === 'sites' && argument === 'webkit'));
+const context = checkArguments('check-hosts.mjs same-site:ENGINE|other-site:ENGINE|sites:webkit|narrow:ENGINE',
+    (name, argument) => ((sites.includes(name) || name === 'narrow') && engines.includes(argument))
+        || (name === 'sites' && argument === 'webkit'));
 const inWebKit = context.argument === 'webkit';
 const { expected } = context;
 // The posts are read for a while before the reader scrolls down to the show.
@@ -93,12 +97,13 @@ const paragraphs = (from, to) => Array.from({ length: to - from }, (_, index) =>
 // (fourteen in WebKit, whose fonts fill fewer lines: nine left the show above
 // the fold under Bootstrap), and once more ten paragraphs further.
 const leading = inWebKit ? 14 : 9;
-function stylishPost(sheet, embed) {
+function stylishPost(sheet, embed, { loadedWithThePost = true } = {}) {
     const head = `<link rel="stylesheet" href="css/${basename(sheet.file)}">`;
     const container = sheet.container ? ` class="${sheet.container}"` : '';
     const body = `<header><nav><a href="#">Home</a> <a href="#">Archive</a></nav></header>\n<main${container}>\n`
         + `<article>\n<h1>The show in a post, styled by ${sheet.name}</h1>\n${paragraphs(0, leading)}\n`
-        + `${snippetText.replace(snippetAddress, embed)}\n${paragraphs(leading, leading + 10)}\n${eagerEmbed(embed)}\n`
+        + `${snippetText.replace(snippetAddress, embed)}\n${paragraphs(leading, leading + 10)}\n`
+        + `${loadedWithThePost ? `${eagerEmbed(embed)}\n` : ''}`
         + `${paragraph(leading + 10)}\n</article>\n</main>`;
     return { head, body };
 }
@@ -331,6 +336,69 @@ async function playPostsInWebKit(posts, origins) {
     }
 }
 
+// The narrow windows that a post's column shrinks the snippet's frame in: a small
+// phone's width, and a column narrower than the frame in every stylesheet here.
+const narrowWindows = [{ width: 320, height: 640 }, { width: 640, height: 800 }];
+
+// In the post: how wide it is laid out and can scroll, and the frame of `selector`:
+// its box and, inside its border, its content's.
+function readNarrowPost(selector) {
+    const frame = document.querySelector(selector);
+    const { left, right, top, bottom, width, height } = frame.getBoundingClientRect();
+    return { innerWidth, scrollWidth: document.documentElement.scrollWidth, box: { left, right, top, bottom, width, height },
+        content: { width: frame.clientWidth, height: frame.clientHeight } };
+}
+
+// Each styled post in windows of `narrowWindows`' sizes, one after another: the
+// README's frame no wider than the window nor than its own width, its width and
+// height in the snippet's proportion (on its box where the stylesheet puts its
+// border inside, else inside its border; a pixel's rounding aside), and nothing of
+// the post scrolling sideways, once the embed has been seen and fitted itself. How
+// the embed fits frames of such sizes is the frames check's (check-audience.mjs),
+// at its end, when the status line's words are those its allowance was measured with.
+async function checkNarrowPosts(engineName, posts, origins) {
+    const browser = await launch(engineName);
+    try {
+        const page = await browser.newPage();
+        await page.evaluateOnNewDocument(recordErrorsInPage);
+        const host = { name: engineName, page, errors: recordPageErrors(page),
+            refused: engineName === 'chromium' ? await refuseOtherOrigins(page, origins) : null };
+        for (const size of narrowWindows) {
+            await page.setViewport(size);
+            for (const post of posts) {
+                const where = `${post.sheet.name}, in a window ${size.width} px wide`;
+                await page.goto(post.address, { waitUntil: 'load' });
+                const sheet = await page.evaluate(readStyling, { href: `css/${basename(post.sheet.file)}`, mark: post.sheet.mark });
+                expect(sheet.status === 200 && sheet.rules > 0, `${where}: styled by its stylesheet, which answered `
+                    + `${sheet.status} with ${sheet.rules} rules`);
+                await page.evaluate(scrollToTheFrame, readmeFrame);
+                const frame = await page.waitForFrame((candidate) => candidate.url() === embed, { timeout: 20000 });
+                const view = frameView(host, frame);
+                const seen = await view.waitUntil(() => window.show?.startedAt > 0, 20000).then(() => true, () => false);
+                expect(seen, `${where}: scrolled to, the frame is seen, and its show starts within 20 s`);
+                await view.evaluate(() => new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))));
+                const laidOut = await page.evaluate(readNarrowPost, readmeFrame);
+                const { box } = laidOut;
+                expect(laidOut.innerWidth === size.width && laidOut.scrollWidth <= size.width, `${where}: nothing `
+                    + `scrolls sideways (content ${laidOut.scrollWidth} px wide in a window of ${laidOut.innerWidth})`);
+                expect(box.left >= 0 && box.right <= size.width + 0.5 && box.width <= snippetSize.width + 4 + 0.5,
+                    `${where}: the frame is inside the window and no wider than the snippet's ${snippetSize.width} px `
+                    + `and its border (${box.left.toFixed(1)} to ${box.right.toFixed(1)} px)`);
+                const shape = post.sheet.borderInside ? box : laidOut.content;
+                const wantedHeight = (shape.width * snippetSize.height) / snippetSize.width;
+                expect(Math.abs(shape.height - wantedHeight) <= 1, `${where}: the frame keeps the snippet's shape, `
+                    + `${snippetSize.width}×${snippetSize.height} (${shape.width.toFixed(1)}×${shape.height.toFixed(1)} `
+                    + `px, ${wantedHeight.toFixed(1)} px high wanted)`);
+            }
+        }
+        await page.screenshot({ path: join(context.artefacts, `hosts-narrow-${engineName}.png`) });
+        await expectNothingForeign(host, origins);
+        await expectNoErrorInPage(host);
+    } finally {
+        await browser.close();
+    }
+}
+
 const server = await serveFolder(context.folder, { recordErrors: inWebKit });
 const hostServer = await serveFolder(hostFolder, { recordErrors: inWebKit });
 // The same server answers as 127.0.0.1 and as localhost: another site for the browser.
@@ -349,7 +417,11 @@ const postsOf = (site) => [
 });
 
 try {
-    if (inWebKit) {
+    if (context.name === 'narrow') {
+        const narrowPosts = stylesheets.map((sheet) => ({ sheet, address: `${originOf('same-site')}/${writePost(
+            `narrow-${sheet.page}`, `A post styled by ${sheet.name}`, stylishPost(sheet, embed, { loadedWithThePost: false }))}` }));
+        await checkNarrowPosts(context.argument, narrowPosts, [server.origin, originOf('same-site')]);
+    } else if (inWebKit) {
         console.log(`the embed from ${server.origin}, the posts from ${originOf('same-site')} and ${originOf('other-site')}`);
         await playPostsInWebKit([...postsOf('same-site'), ...postsOf('other-site')],
             [server.origin, originOf('same-site'), originOf('other-site')]);
