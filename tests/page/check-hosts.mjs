@@ -43,7 +43,8 @@ const viewport = { width: 1280, height: 800 };
 // documentation gives the element that holds a page's content, a style that it
 // alone gives the post in a window 1280 px wide, as its source reads, and, for
 // one whose rules make the frame smaller inside than the snippet's size, how
-// many pixels its border takes from each side.
+// many pixels its border takes from each side, and, for one whose column is
+// narrower than the snippet's frame there, the column's width, as its source reads.
 const stylesheets = [
     { name: 'Bootstrap', package: 'bootstrap', file: 'dist/css/bootstrap.min.css', container: 'container',
         mark: { selector: 'main', property: 'max-width', value: '1140px' } },
@@ -51,13 +52,14 @@ const stylesheets = [
         mark: { selector: 'main', property: 'max-width', value: '1200px' } },
     // Its "*, :before, :after { box-sizing: border-box }" puts the browser's 2 px inset
     // border of a frame inside the snippet's width and height.
+    // Its column, min(45rem, 90%), holds the article, less the article's 1 px border and 1rem padding.
     { name: 'Simple.css', package: 'simpledotcss', file: 'simple.min.css',
-        mark: { selector: 'body', property: 'display', value: 'grid' }, borderInside: 2 },
+        mark: { selector: 'body', property: 'display', value: 'grid' }, borderInside: 2, column: 720 - 2 - 32 },
     { name: 'Water.css', package: 'water.css', file: 'out/water.min.css',
         mark: { selector: 'body', property: 'max-width', value: '800px' } },
     // 38em of its 1.8rem text, on a root of 62.5 %: 38 × 18 px.
     { name: 'Sakura', package: 'sakura.css', file: 'css/sakura.css',
-        mark: { selector: 'body', property: 'max-width', value: '684px' } },
+        mark: { selector: 'body', property: 'max-width', value: '684px' }, column: 684 },
     { name: 'new.css', package: '@exampledev/new.css', file: 'new.css',
         mark: { selector: 'body', property: 'max-width', value: '750px' } },
     { name: 'MVP.css', package: 'mvp.css', file: 'mvp.css',
@@ -411,8 +413,12 @@ const postsOf = (site) => [
         `A post whose frame is ${fraction} px past a pixel`, fractionPost(fraction, embed)),
     where: `a frame ${fraction} px past a pixel, ${site}` })),
 ].map((post) => {
+    // The snippet's frame, or in a narrower column as wide as the column, in the snippet's shape;
+    // its size for its box where the stylesheet puts its border inside, else for what is inside its border.
     const border = post.sheet?.borderInside ?? 0;
-    const frameSize = { width: snippetSize.width - 2 * border, height: snippetSize.height - 2 * border };
+    const width = Math.min(snippetSize.width, post.sheet?.column ?? Infinity);
+    const height = Math.round((width * snippetSize.height) / snippetSize.width);
+    const frameSize = { width: width - 2 * border, height: height - 2 * border };
     return { ...post, site, frameSize, address: `${originOf(site)}/${post.file}` };
 });
 
