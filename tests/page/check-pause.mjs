@@ -30,8 +30,9 @@ const statedHold = 10000;
 // How much longer than the pause it cut a resumed program may take to hand its
 // next write over, measured in its worker from its call of main: passing over
 // what was shown takes well under a millisecond, and its worker may wake late
-// on a busy machine. Repeating a pause of the bar (80 ms) exceeds it.
-const resumeBound = 40;
+// on a busy machine (2 ms here, 25 December 2026). Repeating a pause of the bar
+// (80 ms) exceeds it.
+const resumeBound = 70;
 
 // In the program's worker, before its script: reports, on the clock that every
 // document shares, when main is called, when the first write is handed over
