@@ -48,6 +48,7 @@ export function expectedLinesAfter(expected, count) {
     const lines = [[]];
     let column = 0;
     const text = Buffer.from(expected.writes.slice(0, count).flatMap((write) => write.bytes))
+        // eslint-disable-next-line no-control-regex -- a style sequence starts with ESC
         .toString('utf8').replace(/\x1b\[[0-9;]*m/g, '');
     for (const character of text) {
         if (character === '\r') {
