@@ -6,8 +6,9 @@ source_dir=$1
 build_dir=$2
 page_dir=$3
 command -v em++ >/dev/null || { echo "em++ is missing: apt-get install emscripten"; exit 1; }
-[ -f "$source_dir/node_modules/@xterm/xterm/lib/xterm.mjs" ] && [ -x "$source_dir/node_modules/.bin/esbuild" ] ||
-    { echo "xterm.js or esbuild is missing: npm ci in $source_dir (apt-get install nodejs npm)"; exit 1; }
+[ -f "$source_dir/node_modules/@xterm/xterm/lib/xterm.mjs" ] && [ -x "$source_dir/node_modules/.bin/esbuild" ] &&
+    [ -x "$source_dir/node_modules/.bin/eslint" ] ||
+    { echo "xterm.js, esbuild or ESLint is missing: npm ci in $source_dir (apt-get install nodejs npm)"; exit 1; }
 cd "$source_dir" || exit 1
 rm -rf "$page_dir"
 cmake --preset web -B "$build_dir" -DENTREVERS_PAGE_DIR="$page_dir" >/dev/null &&
@@ -24,11 +25,13 @@ expect "Binaryen's wasm-opt is there (apt-get install binaryen)" "command -v was
 expect "the program's WebAssembly holds no instruction that the browsers that play lack" \
     "wasm-opt --mvp-features --enable-sign-ext --enable-bulk-memory --enable-nontrapping-float-to-int \
               --enable-mutable-globals --enable-multivalue '$build_dir/program/entrevers.wasm' -o /dev/null"
-# The oldest browsers that the scripts are built for (cmake/web.cmake) run ES2017's syntax,
-# and read them far enough to say why they cannot play: the program's script too, whose
-# glue and worker esbuild does not rewrite.
-node "$source_dir/tests/page/check-script-syntax.mjs" 2017 "$page_dir/xterm.js" "$page_dir/entrevers.js" "$page_dir/page.js"
-failures=$((failures + $?))
+# The oldest browsers that the scripts are built for (package.json's runs) run ES2017's
+# syntax, and read them far enough to say why they cannot play: the program's script
+# too, whose glue and worker esbuild does not rewrite. The regular expressions that
+# they build from strings compile where the show plays. ESLint reads them so.
+expect "the three scripts parse as ES2017, and the regular expressions that they build from strings compile where the show plays (ESLint)" \
+    "(cd '$page_dir' && '$source_dir/node_modules/.bin/eslint' --config '$source_dir/tests/page/bundles.eslint.config.mjs' \
+        xterm.js entrevers.js page.js)"
 # Each page's scripts, in the order they must run (xterm.js and the program before
 # the page's own), and its stylesheets, the embed's own last.
 scripts='xterm.js entrevers.js page.js'
