@@ -3,84 +3,9 @@
 // plays the show as they would (check-trouble.mjs oldest): the APIs that at least one
 // browser of package.json's `plays` lacks, to remove before the page runs, and what
 // cannot be removed, which the static checks hold instead.
-import { createRequire } from 'node:module';
-import { join } from 'node:path';
-import { compareVersions, firstVersions, queries, root } from '../../tools/browsers.mjs';
-import { fail } from './browser.mjs';
+import { compatData, lackedBy, oldestBrowsers, partlyIn } from '../../tools/browsers.mjs';
 
-function compatData() {
-    try {
-        return createRequire(join(root, 'package.json'))('@mdn/browser-compat-data');
-    } catch {
-        return fail('@mdn/browser-compat-data is missing: npm ci');
-    }
-}
-
-// MDN's names of browserslist's browsers.
-const mdnNames = {
-    chrome: 'chrome', edge: 'edge', and_chr: 'chrome_android', firefox: 'firefox', and_ff: 'firefox_android',
-    safari: 'safari', ios_saf: 'safari_ios', opera: 'opera', samsung: 'samsunginternet_android',
-};
-
-// The first version of each browser of `list`, by MDN's names: { chrome: '86', safari_ios: '15.2', ... }.
-export function oldestBrowsers(list = queries('plays')) {
-    return Object.fromEntries(Object.entries(firstVersions(list)).map(([name, version]) => [mdnNames[name] ?? name, version]));
-}
-
-// How `statements` (MDN's support of one browser) have the feature at `version`:
-// 'yes', 'partial' (a part of it, as it is still), 'unknown' or 'no'. Support behind
-// a flag, under a prefix or another name, before its version, after its removal, or
-// in part by an implementation that was later replaced (as ResizeObserverEntry's
-// borderBoxSize was an object before Firefox 92 made it an array) is no support.
-export function supportAt(statements, version) {
-    let answer = 'no';
-    const rank = { no: 0, unknown: 1, partial: 2, yes: 3 };
-    const better = (candidate) => {
-        if (rank[candidate] > rank[answer]) answer = candidate;
-    };
-    for (const statement of [statements ?? { version_added: null }].flat()) {
-        const { version_added: added, version_removed: removed, partial_implementation: partial } = statement;
-        if (statement.flags || statement.prefix || statement.alternative_name) continue;
-        if (added === false || added === 'preview') continue;
-        if (added === null) {
-            better('unknown');
-            continue;
-        }
-        // "≤83": in 83, and maybe before: not known for an older version.
-        const since = added === true ? null : String(added).replace(/^≤/, '');
-        if (since !== null && compareVersions(version, since) < 0) {
-            if (String(added).startsWith('≤')) better('unknown');
-            continue;
-        }
-        if (removed && (removed === true || compareVersions(version, String(removed).replace(/^≤/, '')) >= 0)) continue;
-        if (partial && removed) continue;
-        better(partial ? 'partial' : 'yes');
-    }
-    return answer;
-}
-
-// The browsers of `oldest` that lack the feature of `compat` (MDN's __compat), each
-// as "Firefox 79", with the first version that has it: ["firefox 79 (116)", ...].
-export function lackedBy(compat, oldest) {
-    if (!compat) return [];
-    return Object.entries(oldest)
-        .filter(([browser, version]) => supportAt(compat.support[browser], version) === 'no')
-        .map(([browser, version]) => {
-            const full = [compat.support[browser] ?? []].flat()
-                .find((statement) => !statement.flags && !statement.prefix && !statement.alternative_name
-                    && !statement.partial_implementation && typeof statement.version_added === 'string'
-                    && statement.version_added !== 'preview');
-            return `${browser} ${version} (${full ? full.version_added : 'none yet'})`;
-        });
-}
-
-// The browsers of `oldest` that have it only in part, as lackedBy names them.
-export function partlyIn(compat, oldest) {
-    if (!compat) return [];
-    return Object.entries(oldest)
-        .filter(([browser, version]) => supportAt(compat.support[browser], version) === 'partial')
-        .map(([browser, version]) => `${browser} ${version}`);
-}
+export { supportAt } from '../../tools/browsers.mjs';
 
 const children = (tree) => Object.entries(tree ?? {}).filter(([key]) => key !== '__compat');
 

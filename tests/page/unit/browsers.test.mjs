@@ -2,7 +2,8 @@
 // a table of lists, each with the versions that its queries name, written out by hand.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { docsDiffer, emscriptenFlags, esbuildTarget, inWords } from '../../../tools/browsers.mjs';
+import { cssDocsDiffer, cssThatTheOldestLack, docsDiffer, emscriptenFlags, esbuildTarget, inWords }
+    from '../../../tools/browsers.mjs';
 
 const plays = ['chrome >= 86', 'edge >= 86', 'and_chr >= 88', 'firefox >= 79', 'safari >= 15.2', 'ios_saf >= 15.2'];
 const runs = ['chrome >= 58', 'edge >= 79', 'firefox >= 53', 'safari >= 11', 'ios_saf >= 11'];
@@ -64,5 +65,44 @@ for (const [name, markdown, differing] of documents) {
         assert.deepEqual(differing.map((env) => failures.some((failure) => failure.includes(`\`${env}\``))),
             differing.map(() => true));
         assert.equal(failures.length, differing.length, failures.join('\n'));
+    });
+}
+
+// The browsers that play, by MDN's names, and what the page's CSS uses that one of
+// them lacks, each with the first versions that MDN's pages give.
+const oldest = { chrome: '86', edge: '86', chrome_android: '89', firefox: '79', safari: '15.2', safari_ios: '15.2' };
+const stylesheets = [
+    ['colours and a flex box', 'a { color: red; display: flex; gap: 1rem }', []],
+    ['aspect-ratio (Chrome 88, Firefox 89)', '#t:empty { width: 738px; aspect-ratio: 738 / 448 }', ['aspect-ratio']],
+    ['text-wrap (Chrome 114, Firefox 121, Safari 17.4)', 'p { text-wrap: balance }', ['text-wrap']],
+    ['inset (Chrome 87)', 'a { position: absolute; inset: 0 }', ['inset']],
+    ["overflow's clip (Chrome 90, Firefox 81, Safari 16)", 'a { overflow: clip }', ['overflow: clip']],
+    ['max-content (Firefox 66, Safari 11)', 'p { max-width: max-content }', []],
+    [':has() (Chrome 105, Firefox 121, Safari 15.4)', 'a:has(b) { color: red }', [':has']],
+    [':fullscreen (Safari 16.4, prefixed before)', '#stage:fullscreen { display: flex }', [':fullscreen']],
+    ['@container (Chrome 105, Firefox 110, Safari 16)', '@container (min-width: 1px) { a { color: red } }', ['@container']],
+];
+
+for (const [name, css, lacking] of stylesheets) {
+    test(`CSS that one of them lacks: ${name}`, () => {
+        assert.deepEqual(Object.keys(cssThatTheOldestLack(css, oldest)).sort(), lacking);
+    });
+}
+
+const cssTable = (...names) => ['| CSS | from | what it costs there |', '|---|---|---|',
+    ...names.map((name) => `| \`${name}\` | then | this |`)].join('\n');
+const accepted = [{ feature: 'fullscreen', uses: [':fullscreen'], costs: 'nothing' }];
+const page = { 'page.css': '#t:empty { aspect-ratio: 1 } #stage:fullscreen { display: flex }' };
+const tables = [
+    ['each in the table or accepted', cssTable('aspect-ratio'), 0],
+    ['one in neither', cssTable(), 1],
+    ['a row for what the page does not use', cssTable('aspect-ratio', 'text-wrap'), 1],
+    ['a row for what they all have', cssTable('aspect-ratio', 'color'), 1],
+];
+
+for (const [name, markdown, failing] of tables) {
+    test(`the documents' table of CSS features: ${name}`, () => {
+        const failures = cssDocsDiffer(markdown, page, accepted, oldest);
+        assert.equal(failures.length, failing, failures.join('\n'));
     });
 }
