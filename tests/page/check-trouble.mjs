@@ -260,12 +260,13 @@ async function checkTheOldest(engineName) {
 
         // Older still: a plain message, and the page's frame, with nothing played.
         await engine.open('/?older-still');
-        await engine.waitUntil(() => document.getElementById('status').textContent !== '', 20000);
+        // A page that fails as it starts says nothing: the check goes on, to tell why.
+        await engine.waitUntil(() => document.getElementById('status').textContent !== '', 20000).catch(() => {});
         const older = await engine.evaluate(() => ({
             status: document.getElementById('status').textContent,
             stillThere: [...self.oldest.stillThere, ...self.oldest.olderStill],
-            runs: show.runs,
-            handOvers: show.handOvers.length,
+            runs: window.show?.runs,
+            handOvers: window.show?.handOvers.length,
         }));
         expect(older.stillThere.length === 0, `older still, every newer API is gone (${older.stillThere.join(', ') || 'none left'})`);
         expect(/ne sait pas jouer/.test(older.status) && /ancien/.test(older.status),
