@@ -10,20 +10,30 @@ if(NOT EXISTS ${xterm_dir}/lib/xterm.mjs OR NOT EXISTS ${esbuild})
     message(FATAL_ERROR "xterm.js or esbuild is missing from ${PROJECT_SOURCE_DIR}/node_modules: run npm ci there")
 endif()
 
-# The browsers that the bundles are built for: older than those that play the show
-# (Chrome and Edge 86, Firefox 79, Safari 15.2: docs/web.md), back to the first that
-# ran both WebAssembly and ES2017's syntax, so that an older browser still runs the
-# page's script, which says why it cannot play. esbuild rewrites what is newer
-# (?., ??, ??= and the rest), in xterm.js too; check-web-build.sh parses the scripts
-# as ES2017. Built for today's browsers alone, xterm.js was 1.9 KB smaller gzipped.
-set(bundle_target --target=chrome58,edge79,firefox53,safari11,ios11)
+# The browsers, from package.json's one list of them (tools/browsers.mjs, docs/web.md):
+# the bundles are built for `runs`, older than those that play the show, back to the
+# first that ran both WebAssembly and ES2017's syntax, so that an older browser still
+# runs the page's script, which says why it cannot play. esbuild rewrites what is
+# newer (?., ??, ??= and the rest), in xterm.js too; the web build's check reads the
+# scripts as ES2017. Built for today's browsers alone, xterm.js was 1.9 KB smaller
+# gzipped. Emscripten is told `plays`. Read again whenever package.json changes.
+find_program(ENTREVERS_NODE node REQUIRED)
+execute_process(COMMAND ${ENTREVERS_NODE} ${PROJECT_SOURCE_DIR}/tools/browsers.mjs cmake
+    OUTPUT_VARIABLE browsers RESULT_VARIABLE browsers_failed)
+if(browsers_failed OR NOT browsers MATCHES "entrevers_bundle_target=([^\n]+)\nentrevers_emscripten_browsers=([^\n]+)")
+    message(FATAL_ERROR "tools/browsers.mjs could not read package.json's browsers (run npm ci): ${browsers}")
+endif()
+set(bundle_target --target=${CMAKE_MATCH_1})
+set(emscripten_browsers ${CMAKE_MATCH_2})
+message(STATUS "The page's bundles are built for ${CMAKE_MATCH_1}; Emscripten is told ${emscripten_browsers}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/package.json)
 
 # xterm.js's ES module build, smaller than its UMD one, as a classic script that
 # defines `xterm`: a page opened from disk loads no module script.
 add_custom_command(OUTPUT ${ENTREVERS_PAGE_DIR}/xterm.js
     COMMAND ${esbuild} ${xterm_dir}/lib/xterm.mjs --bundle --format=iife --global-name=xterm --minify ${bundle_target}
             --legal-comments=inline --log-level=warning --outfile=${ENTREVERS_PAGE_DIR}/xterm.js
-    DEPENDS ${xterm_dir}/lib/xterm.mjs
+    DEPENDS ${xterm_dir}/lib/xterm.mjs ${PROJECT_SOURCE_DIR}/package.json
     VERBATIM)
 
 # The page's own scripts, ES modules (web/page.js imports the others), bundled
@@ -35,7 +45,7 @@ list(TRANSFORM page_modules PREPEND ${PROJECT_SOURCE_DIR}/web/)
 add_custom_command(OUTPUT ${ENTREVERS_PAGE_DIR}/page.js
     COMMAND ${esbuild} web/page.js --bundle --format=iife ${bundle_target} --log-level=warning
             --outfile=${ENTREVERS_PAGE_DIR}/page.js
-    DEPENDS ${page_modules}
+    DEPENDS ${page_modules} ${PROJECT_SOURCE_DIR}/package.json
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     VERBATIM)
 
@@ -46,13 +56,13 @@ target_link_options(entrevers PRIVATE
     # the worker calls main itself.
     -sMODULARIZE -sEXPORT_NAME=createEntrevers -sINVOKE_RUN=0 -sEXPORTED_RUNTIME_METHODS=ccall
     -sENVIRONMENT=worker -sFILESYSTEM=0
-    # The browsers that play the show (docs/web.md). This Emscripten (3.1.6) emits
-    # the same glue and WebAssembly for them as for its own, older, defaults.
-    -sMIN_CHROME_VERSION=86 -sMIN_FIREFOX_VERSION=79 -sMIN_SAFARI_VERSION=150200
+    # The browsers that play the show. This Emscripten (3.1.6) emits the same glue
+    # and WebAssembly for them as for its own, older, defaults.
+    ${emscripten_browsers}
     "SHELL:--js-library ${PROJECT_SOURCE_DIR}/web/stdout.js"
     "SHELL:--js-library ${PROJECT_SOURCE_DIR}/web/pause.js")
 set_property(TARGET entrevers APPEND PROPERTY LINK_DEPENDS
-    ${PROJECT_SOURCE_DIR}/web/stdout.js ${PROJECT_SOURCE_DIR}/web/pause.js)
+    ${PROJECT_SOURCE_DIR}/web/stdout.js ${PROJECT_SOURCE_DIR}/web/pause.js ${PROJECT_SOURCE_DIR}/package.json)
 
 # The program's code, the worker's and its WebAssembly in one classic script.
 add_custom_command(OUTPUT ${ENTREVERS_PAGE_DIR}/entrevers.js

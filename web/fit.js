@@ -16,6 +16,7 @@ export const largestFontSize = 15;
 const smallestFontSize = 4;
 
 function inFullScreen() {
+    // eslint-disable-next-line compat/compat -- undefined where unknown (Safari before 16.4): never in full screen
     return document.fullscreenElement === document.getElementById('stage');
 }
 
@@ -170,6 +171,7 @@ export function keepFitted(terminal) {
     const button = document.getElementById('full-screen');
     button.hidden = false;
     button.addEventListener('click', () => {
+        // eslint-disable-next-line compat/compat -- guarded by fullscreenEnabled and requestFullscreen above
         const change = inFullScreen() ? document.exitFullscreen() : stage.requestFullscreen();
         change.catch((error) => console.warn(`full screen: ${error.message}`));
     });

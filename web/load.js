@@ -3,6 +3,7 @@
 
 // A failure to tell the visitor in plain words; the details go to the console.
 function loadFailure(file, reason, cause) {
+    // eslint-disable-next-line es-x/no-error-cause -- ignored where unknown (Chrome 93, Firefox 91, Safari 15)
     const error = new Error(`${file} could not be loaded: ${reason}`, { cause });
     error.forVisitor = `Le spectacle n'a pas pu être chargé : le fichier ${file} n'est pas arrivé (${reason}).`;
     return error;

@@ -10,6 +10,7 @@ export function loadProgram() {
 
 // What to tell a visitor whose browser cannot start the program's worker.
 function workerFailure(cause) {
+    // eslint-disable-next-line es-x/no-error-cause -- ignored where unknown (Chrome 93, Firefox 91, Safari 15)
     const error = new Error('the program\'s worker could not start', { cause });
     error.forVisitor = location.protocol === 'file:'
         ? 'Ce navigateur ne joue pas le spectacle depuis un dossier ouvert sur le disque : servez le dossier '

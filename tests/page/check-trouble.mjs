@@ -8,11 +8,15 @@
 //                         show all the same. In Chromium, or in WebKit
 //   failed-load[:webkit]  the program's files withheld: a plain message, then a second try that
 //                         starts the show (in Chromium, that plays its first byte)
-//   oldest:ENGINE         in chromium or firefox, as the oldest browsers that play it (docs/web.md):
-//                         every API that one of them lacks removed, in the page and its workers, the
-//                         exact show in time; and one older still, without replaceChildren: a plain message
+//   oldest:ENGINE         in chromium or firefox, as the oldest browsers that play it (package.json's
+//                         plays): every API that MDN's data says one of them lacks removed, in the page
+//                         and its workers, the exact show in time; and one older still, without
+//                         replaceChildren: a plain message
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { checkArguments, expectNoErrorInPage, expectTheWholeShow, prefixWorkersInPage, waitForStart, withPage }
     from '../support/page-driver.mjs';
+import { forThePage, removeWhatTheOldestLack, whatTheOldestLack } from '../support/oldest-browsers.mjs';
 import { bytesToText, expect, finish, readShowInPage } from '../support/show-checks.mjs';
 
 const context = checkArguments('check-trouble.mjs fallback[:webkit]|failed-load[:webkit]|oldest:ENGINE',
@@ -186,94 +190,83 @@ async function checkFailedLoad(engineName) {
     });
 }
 
-// In the page or a worker, before their scripts: removes what the oldest browsers
-// that play the show lack (Chrome and Edge 86, Firefox 79, Safari 15.2), with the
-// first version of each that has it, from MDN's browser compatibility data; and,
-// where the page's address asks for `older-still`, replaceChildren as well. Notes
-// in `self.stillThere` what could not be removed.
-function removeWhatTheOldestLack() {
-    const typedArray = Object.getPrototypeOf(Int8Array.prototype);
-    const iterator = Object.getPrototypeOf(Object.getPrototypeOf([][Symbol.iterator]()));
-    const gone = [
-        // Chrome 92, Firefox 90, Safari 15.4
-        [Array.prototype, 'at'], [String.prototype, 'at'], [typedArray, 'at'],
-        // Chrome 93, Firefox 92, Safari 15.4; Chrome 97, Firefox 104, Safari 15.4
-        [Object, 'hasOwn'], [Array.prototype, 'findLast'], [Array.prototype, 'findLastIndex'],
-        [typedArray, 'findLast'], [typedArray, 'findLastIndex'],
-        // Chrome 98, Firefox 94, Safari 15.4; Chrome 92, Firefox 95, Safari 15.4
-        [self, 'structuredClone'], [self.crypto, 'randomUUID'],
-        // Chrome 87, Firefox 125, Safari 14.1; Chrome 90, Firefox 145, Safari 16.4
-        [Intl, 'Segmenter'], [Atomics, 'waitAsync'],
-        // Chrome 98 to 124, Firefox 88 to 124, Safari 15 to 17.4
-        [AbortSignal.prototype, 'throwIfAborted'], [AbortSignal.prototype, 'reason'], [AbortSignal, 'abort'],
-        [AbortSignal, 'timeout'], [AbortSignal, 'any'],
-        // Chrome 110 and later, Firefox 115 and later, Safari 16 and later
-        [Array.prototype, 'toSorted'], [Array.prototype, 'toReversed'], [Array.prototype, 'toSpliced'],
-        [Array.prototype, 'with'], [typedArray, 'toSorted'], [typedArray, 'toReversed'], [typedArray, 'with'],
-        [String.prototype, 'isWellFormed'], [String.prototype, 'toWellFormed'], [Object, 'groupBy'],
-        [Map, 'groupBy'], [Promise, 'withResolvers'], [Array, 'fromAsync'], [ArrayBuffer.prototype, 'transfer'],
-        [ArrayBuffer.prototype, 'resize'], [Set.prototype, 'union'], [Set.prototype, 'intersection'],
-        [Set.prototype, 'difference'], [Set.prototype, 'isSubsetOf'],
-        ...['map', 'filter', 'take', 'drop', 'flatMap', 'reduce', 'toArray', 'forEach', 'some', 'every', 'find']
-            .map((name) => [iterator, name]),
-        // Chrome 69, Firefox 105, Safari 16.4; and requestIdleCallback, which no Safari has
-        [self, 'OffscreenCanvas'], [self, 'requestIdleCallback'], [self, 'cancelIdleCallback'],
-    ];
-    if (typeof document === 'object') {
-        gone.push(
-            // Safari 16.4, which has only webkit-prefixed full screen before
-            [Element.prototype, 'requestFullscreen'], [Document.prototype, 'exitFullscreen'],
-            [Document.prototype, 'fullscreenEnabled'], [Document.prototype, 'fullscreenElement'],
-            [ShadowRoot.prototype, 'fullscreenElement'],
-            // Chrome 84, Firefox 92 and later, Safari 15.4 and later
-            [ResizeObserverEntry.prototype, 'borderBoxSize'], [ResizeObserverEntry.prototype, 'contentBoxSize'],
-            [ResizeObserverEntry.prototype, 'devicePixelContentBoxSize'],
-            // Chrome 87, Firefox 116
-            [TextMetrics.prototype, 'fontBoundingBoxAscent'], [TextMetrics.prototype, 'fontBoundingBoxDescent'],
-            // Chrome 73, Firefox 101, Safari 16.4
-            [Document.prototype, 'adoptedStyleSheets'], [ShadowRoot.prototype, 'adoptedStyleSheets'],
-            [CSSStyleSheet.prototype, 'replace'], [CSSStyleSheet.prototype, 'replaceSync'],
-        );
-        // Chrome 86, Firefox 78, Safari 14: older than every browser that plays.
-        if (new URLSearchParams(location.search).has('older-still')) {
-            gone.push([Element.prototype, 'replaceChildren'], [Document.prototype, 'replaceChildren'],
-                [DocumentFragment.prototype, 'replaceChildren']);
-        }
-    }
-    // Each name is removed where it is defined: on its owner or up its prototypes.
-    self.stillThere = [];
-    for (const [owner, name] of gone) {
-        let holder = owner;
-        while (holder && !Object.prototype.hasOwnProperty.call(holder, name)) holder = Object.getPrototypeOf(holder);
-        if (holder) delete holder[name];
-        if (name in owner) self.stillThere.push(name);
-    }
+// In the page, before its scripts, where its address asks for `older-still`: what a
+// browser older than every one that plays lacks too, replaceChildren (Chrome 86,
+// Firefox 78, Safari 14), which the page tests first.
+function removeReplaceChildrenIfOlderStill() {
+    if (!new URLSearchParams(location.search).has('older-still')) return;
+    for (const owner of [Element.prototype, Document.prototype, DocumentFragment.prototype]) delete owner.replaceChildren;
+    self.oldest.olderStill = ['Element', 'Document', 'DocumentFragment']
+        .filter((name) => 'replaceChildren' in self[name].prototype);
 }
 
-// In the program's worker, after removeWhatTheOldestLack: reports what it could not
-// remove, with the message that says main was called.
-function reportWhatIsStillThere() {
+// In the program's worker, after removeWhatTheOldestLack: reports what it removed and
+// could not, with the message that says main returned, and the plain properties
+// that writes to removed setters left by then.
+function reportWhatTheOldestLack() {
     const post = self.postMessage.bind(self);
     self.postMessage = (data, transfer) => {
-        if (data?.startedAt !== undefined) post({ workerReport: { stillThere: self.stillThere } });
+        if (data?.exitStatus !== undefined) {
+            const { removed, cannot, stillThere, plainProperties } = self.oldest;
+            post({ workerReport: { removed, cannot, stillThere, plainProperties: plainProperties() } });
+        }
         return post(data, transfer);
     };
 }
 
+// What the page or its worker could not remove, and what MDN's data names that no
+// removal can take away, said in the check's output; every name in `artefact`.
+function sayWhatCouldNotBeRemoved(lacking, page, worker, artefact) {
+    const line = ({ path, lacking: browsers }) => `${path}: ${browsers.join(', ')}`;
+    const byWhy = new Map();
+    for (const { index, why } of [...page.cannot, ...worker.cannot]) {
+        const entry = lacking.remove[index];
+        byWhy.set(why, new Set([...(byWhy.get(why) ?? []), `${entry.owner ? `${entry.owner}.` : ''}${entry.name}`]));
+    }
+    for (const [why, names] of byWhy) {
+        console.log(`not removed, ${why} (${names.size}), left to ESLint's compat rules: ${[...names].join(', ')}`);
+    }
+    const kinds = new Map();
+    for (const { why } of lacking.cannot) kinds.set(why, (kinds.get(why) ?? 0) + 1);
+    for (const [why, count] of kinds) {
+        console.log(`not removable, ${why}: ${count} in MDN's data, left to ESLint's compat rules where they see it`);
+    }
+    console.log(`not removable: CSS, which Stylelint judges (tools/lint stylelint) and docs/web.md's table of CSS features holds`);
+    console.log(`kept, as one of them has it in part: ${lacking.partial.length} in MDN's data`);
+    writeFileSync(artefact, [
+        `Removed in the page (${page.removed.length}):`, ...page.removed.map((index) => line(lacking.remove[index])),
+        `Removed in the program's worker (${worker.removed.length}):`, ...worker.removed.map((index) => line(lacking.remove[index])),
+        'Not removable:', ...lacking.cannot.map((entry) => `${line(entry)} (${entry.why})`),
+        'Kept, had in part:', ...lacking.partial.map(({ path, partly }) => `${path}: ${partly.join(', ')}`),
+    ].join('\n') + '\n');
+    console.log(`every name, with the browsers that lack it and the first version that has it: ${artefact}`);
+}
+
+// As the oldest browsers that play (package.json's plays): before the page's scripts
+// and its worker's, every API that MDN's data says one of them lacks is removed where
+// this engine has it; and one browser older still. The show must play exactly.
 async function checkTheOldest(engineName) {
+    const lacking = whatTheOldestLack();
+    const list = forThePage(lacking.remove);
+    const lackingIn = (index) => lacking.remove[index].path;
+    // Where the page uses what one of them lacks, as MDN's data says (docs/web.md).
+    const mustGo = ['api.structuredClone', 'api.URL.canParse_static', 'javascript.builtins.Array.at',
+        'api.Element.checkVisibility', 'api.Element.requestFullscreen', 'api.ResizeObserverEntry.borderBoxSize'];
     await withPage(context, { engine: engineName }, async (engine) => {
-        await engine.page.evaluateOnNewDocument(removeWhatTheOldestLack);
+        await engine.page.evaluateOnNewDocument(removeWhatTheOldestLack, list, 'window');
+        await engine.page.evaluateOnNewDocument(removeReplaceChildrenIfOlderStill);
         await engine.page.evaluateOnNewDocument(prefixWorkersInPage,
-            `() => { (${removeWhatTheOldestLack})(); (${reportWhatIsStillThere})(); }`);
+            `() => { (${removeWhatTheOldestLack})(${JSON.stringify(list)}, 'worker'); (${reportWhatTheOldestLack})(); }`);
 
         // Older still: a plain message, and the page's frame, with nothing played.
         await engine.open('/?older-still');
-        await engine.waitUntil(() => document.getElementById('status').textContent !== '', 20000);
+        // A page that fails as it starts says nothing: the check goes on, to tell why.
+        await engine.waitUntil(() => document.getElementById('status').textContent !== '', 20000).catch(() => {});
         const older = await engine.evaluate(() => ({
             status: document.getElementById('status').textContent,
-            stillThere: self.stillThere,
-            runs: show.runs,
-            handOvers: show.handOvers.length,
+            stillThere: [...self.oldest.stillThere, ...self.oldest.olderStill],
+            runs: window.show?.runs,
+            handOvers: window.show?.handOvers.length,
         }));
         expect(older.stillThere.length === 0, `older still, every newer API is gone (${older.stillThere.join(', ') || 'none left'})`);
         expect(/ne sait pas jouer/.test(older.status) && /ancien/.test(older.status),
@@ -282,14 +275,25 @@ async function checkTheOldest(engineName) {
 
         // As the oldest that play: the show starts on sight and plays exactly.
         await engine.open();
-        const stillThere = await engine.evaluate(() => self.stillThere);
-        expect(stillThere.length === 0, `in the page, every API newer than the oldest that play is gone (${stillThere.join(', ') || 'none left'})`);
+        const page = await engine.evaluate(() => ({ ...self.oldest, plainProperties: undefined }));
+        const removedPaths = new Set(page.removed.map(lackingIn));
+        expect(page.stillThere.length === 0 && mustGo.every((path) => removedPaths.has(path)),
+            `in the page, the ${page.removed.length} APIs that one of the oldest lacks, and this engine has, are gone `
+            + `(${page.stillThere.join(', ') || 'none left'}; of those the page might use, `
+            + `${mustGo.filter((path) => !removedPaths.has(path)).join(', ') || 'none left'})`);
         const started = await waitForStart(engine).then(() => true, () => false);
         if (!expect(started, 'the show starts on sight, as in today\'s browsers')) return;
         await expectTheWholeShow(engine, expected, 'as the oldest browsers that play it');
+        const written = await engine.evaluate(() => self.oldest.plainProperties());
+        expect(written.length === 0, `the page set no property that they lack, as a plain one where a setter was `
+            + `(${written.map(lackingIn).join(', ') || 'none'})`);
         const reports = await engine.evaluate(() => window.workerReports ?? []);
-        expect(reports.length === 1 && reports[0].stillThere.length === 0,
-            `and in the program's worker too (${JSON.stringify(reports)})`);
+        const worker = reports[0] ?? { removed: [], cannot: [], stillThere: ['no report'], plainProperties: [] };
+        expect(reports.length === 1 && worker.removed.length > 0 && worker.stillThere.length === 0
+            && worker.plainProperties.length === 0,
+            `and in the program's worker too: ${worker.removed.length} removed (${worker.stillThere.join(', ') || 'none left'}; `
+            + `set as plain properties: ${worker.plainProperties.map(lackingIn).join(', ') || 'none'}; ${reports.length} reports)`);
+        sayWhatCouldNotBeRemoved(lacking, page, worker, join(context.artefacts, 'oldest-browsers.txt'));
     });
 }
 

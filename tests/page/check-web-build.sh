@@ -6,8 +6,9 @@ source_dir=$1
 build_dir=$2
 page_dir=$3
 command -v em++ >/dev/null || { echo "em++ is missing: apt-get install emscripten"; exit 1; }
-[ -f "$source_dir/node_modules/@xterm/xterm/lib/xterm.mjs" ] && [ -x "$source_dir/node_modules/.bin/esbuild" ] ||
-    { echo "xterm.js or esbuild is missing: npm ci in $source_dir (apt-get install nodejs npm)"; exit 1; }
+[ -f "$source_dir/node_modules/@xterm/xterm/lib/xterm.mjs" ] && [ -x "$source_dir/node_modules/.bin/esbuild" ] &&
+    [ -x "$source_dir/node_modules/.bin/eslint" ] ||
+    { echo "xterm.js, esbuild or ESLint is missing: npm ci in $source_dir (apt-get install nodejs npm)"; exit 1; }
 cd "$source_dir" || exit 1
 rm -rf "$page_dir"
 cmake --preset web -B "$build_dir" -DENTREVERS_PAGE_DIR="$page_dir" >/dev/null &&
@@ -24,28 +25,34 @@ expect "Binaryen's wasm-opt is there (apt-get install binaryen)" "command -v was
 expect "the program's WebAssembly holds no instruction that the browsers that play lack" \
     "wasm-opt --mvp-features --enable-sign-ext --enable-bulk-memory --enable-nontrapping-float-to-int \
               --enable-mutable-globals --enable-multivalue '$build_dir/program/entrevers.wasm' -o /dev/null"
-# The oldest browsers that the scripts are built for (cmake/web.cmake) run ES2017's syntax,
-# and read them far enough to say why they cannot play: the program's script too, whose
-# glue and worker esbuild does not rewrite.
-node "$source_dir/tests/page/check-script-syntax.mjs" 2017 "$page_dir/xterm.js" "$page_dir/entrevers.js" "$page_dir/page.js"
-failures=$((failures + $?))
+# The oldest browsers that the scripts are built for (package.json's runs) run ES2017's
+# syntax, and read them far enough to say why they cannot play: the program's script
+# too, whose glue and worker esbuild does not rewrite. The regular expressions that
+# they build from strings compile where the show plays. ESLint reads them so.
+expect "the three scripts parse as ES2017, and the regular expressions that they build from strings compile where the show plays (ESLint)" \
+    "(cd '$page_dir' && '$source_dir/node_modules/.bin/eslint' --config '$source_dir/tests/page/bundles.eslint.config.mjs' \
+        xterm.js entrevers.js page.js)"
 # Each page's scripts, in the order they must run (xterm.js and the program before
 # the page's own), and its stylesheets, the embed's own last.
 scripts='xterm.js entrevers.js page.js'
+# Each page read with its tags on one line, however a formatter laid them out (Prettier
+# splits a long tag's attributes over lines, and closes a void element with />).
+flat=$build_dir/flat-page.html
 for page in index.html embed.html; do
+    tr -s ' \n' '  ' < "$page_dir/$page" > "$flat"
     expect "$page is in French, with a title and a description" \
-        "grep -q '<html lang=\"fr\">' '$page_dir/$page' && grep -q '<title>.' '$page_dir/$page' &&
-         grep -q '<meta name=\"description\" content=\"[^\"]\{50,\}\">' '$page_dir/$page'"
+        "grep -q '<html lang=\"fr\">' '$flat' && grep -q '<title>.' '$flat' &&
+         grep -Eq '<meta name=\"description\" content=\"[^\"]{50,}\" ?/?>' '$flat'"
     case $page in
     index.html) stylesheets='xterm.css page.css' ;;
     embed.html) stylesheets='xterm.css page.css embed.css' ;;
     esac
     # Every tag counted, however many share a line, and every address listed.
-    named_scripts=$(grep -o '<script [^>]*src="[^"]*"' "$page_dir/$page" | sed 's/.*src="\([^"]*\)"/\1/' | tr '\n' ' ')
-    named_stylesheets=$(grep -o '<link rel="stylesheet" href="[^"]*"' "$page_dir/$page" | sed 's/.*href="\([^"]*\)"/\1/' |
+    named_scripts=$(grep -o '<script [^>]*src="[^"]*"' "$flat" | sed 's/.*src="\([^"]*\)"/\1/' | tr '\n' ' ')
+    named_stylesheets=$(grep -o '<link rel="stylesheet" href="[^"]*"' "$flat" | sed 's/.*href="\([^"]*\)"/\1/' |
         tr '\n' ' ')
-    script_tags=$(grep -o '<script' "$page_dir/$page" | wc -l)
-    stylesheet_links=$(grep -o 'rel="stylesheet"' "$page_dir/$page" | wc -l)
+    script_tags=$(grep -o '<script' "$flat" | wc -l)
+    stylesheet_links=$(grep -o 'rel="stylesheet"' "$flat" | wc -l)
     expect "$page names its three scripts, $scripts, in that order, and no other ($named_scripts; $script_tags <script> tags)" \
         "[ '$named_scripts' = '$scripts ' ] && [ $script_tags -eq 3 ]"
     expect "$page names its stylesheets, $stylesheets, and no other ($named_stylesheets; $stylesheet_links links)" \
@@ -54,11 +61,12 @@ for page in index.html embed.html; do
     for file in $named; do
         expect "$page's $file is in the folder" "[ -f '$page_dir/$file' ]"
     done
-    expect "$page's scripts wait for it to be drawn (defer)" "! grep -o '<script[^>]*>' '$page_dir/$page' | grep -v -q ' defer>'"
+    expect "$page's scripts wait for it to be drawn (defer)" "! grep -o '<script[^>]*>' '$flat' | grep -v -q ' defer>'"
 done
 expect "the two pages have titles of their own" \
-    "[ \"\$(grep '<title>' '$page_dir/index.html')\" != \"\$(grep '<title>' '$page_dir/embed.html')\" ]"
-expect "the embed links to the full page, in a new tab" "grep -q '<a [^>]*href=\"index.html\" target=\"_blank\"' '$page_dir/embed.html'"
+    "[ \"\$(grep -o '<title>[^<]*' '$page_dir/index.html')\" != \"\$(grep -o '<title>[^<]*' '$page_dir/embed.html')\" ]"
+expect "the embed links to the full page, in a new tab" \
+    "tr -s ' \n' '  ' < '$page_dir/embed.html' | grep -q '<a [^>]*href=\"index.html\" target=\"_blank\"'"
 expect "the project's licence is the MIT licence of LICENSE" "cmp -s '$source_dir/LICENSE' '$page_dir/LICENSE.txt'"
 notices=$page_dir/THIRD-PARTY-NOTICES.txt
 # Perl, which every Debian system has, looks for the whole licence, not a line of it.

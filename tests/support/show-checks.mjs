@@ -41,6 +41,9 @@ export function expectedStream(expected) {
     return expected.writes.map((write) => bytesToText(write.bytes)).join('');
 }
 
+// eslint-disable-next-line no-control-regex -- a style sequence starts with ESC
+const styleSequence = /\x1b\[[0-9;]*m/g;
+
 // The text of the screen's lines once the first `count` expected writes have
 // reached a terminal, trailing blanks left out: a carriage return goes back to
 // the line's start, a line feed to the next line's, and style sequences are no text.
@@ -48,7 +51,7 @@ export function expectedLinesAfter(expected, count) {
     const lines = [[]];
     let column = 0;
     const text = Buffer.from(expected.writes.slice(0, count).flatMap((write) => write.bytes))
-        .toString('utf8').replace(/\x1b\[[0-9;]*m/g, '');
+        .toString('utf8').replace(styleSequence, '');
     for (const character of text) {
         if (character === '\r') {
             column = 0;

@@ -1,0 +1,279 @@
+// The page's browsers, named once in package.json's "browserslist": `plays`, the
+// browsers that play the show, and `runs`, older ones still, which run the page's
+// scripts far enough to say why they cannot play. The build, the lints, the oldest
+// browsers' check and the documents all read them from here.
+//   node tools/browsers.mjs cmake   esbuild's target and Emscripten's MIN_* flags, as CMake's variables
+//   node tools/browsers.mjs docs    fails where docs/web.md's table of browsers differs from the lists, or
+//                                   its table of CSS features from what the page's stylesheets use
+import { readdirSync, readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+export const root = join(dirname(fileURLToPath(import.meta.url)), '..');
+
+// An npm package of the project's, or a failure that names it.
+function requirePackage(name) {
+    try {
+        return createRequire(join(root, 'package.json'))(name);
+    } catch {
+        console.log(`FAILED: ${name} is missing: npm ci`);
+        return process.exit(1);
+    }
+}
+const browserslist = requirePackage('browserslist');
+
+// The queries of the list `env` (plays or runs), as package.json has them.
+export function queries(env) {
+    const list = JSON.parse(readFileSync(join(root, 'package.json'), 'utf8')).browserslist?.[env];
+    if (!Array.isArray(list) || list.length === 0) throw new Error(`package.json's browserslist has no list "${env}"`);
+    return list;
+}
+
+// browserslist knows only the latest Chrome for Android unless told to read
+// Chrome's own versions for it.
+export const browserslistOptions = { mobileToDesktop: true };
+
+// The first version of each browser of `list` (browserslist's queries), as
+// browserslist names them: { chrome: '86', and_chr: '88', safari: '15.2', ... }. A
+// range of versions that caniuse counts as one ("15.2-15.3") starts at its first.
+export function firstVersions(list) {
+    const first = {};
+    for (const entry of browserslist(list, { ...browserslistOptions })) {
+        const [name, range] = entry.split(' ');
+        const version = range.split('-')[0].replace(/(\.0)+$/, '');
+        if (!(name in first) || compareVersions(version, first[name]) < 0) first[name] = version;
+    }
+    return first;
+}
+
+// Negative, zero or positive as version `a` is older than, the same as, or newer than `b` ("15.2" < "15.10").
+export function compareVersions(a, b) {
+    const [x, y] = [a, b].map((version) => version.split('.').map(Number));
+    for (let i = 0; i < Math.max(x.length, y.length); i += 1) {
+        const difference = (x[i] ?? 0) - (y[i] ?? 0);
+        if (difference !== 0) return difference;
+    }
+    return 0;
+}
+
+// esbuild's --target for `list`: chrome58,edge79,... browserslist-to-esbuild leaves
+// out Chrome and Firefox for Android, which esbuild counts as Chrome and Firefox:
+// they are given to it under those names.
+export async function esbuildTarget(list) {
+    const { default: toEsbuild } = await import(join(root, 'node_modules/browserslist-to-esbuild/src/index.js'))
+        .catch(() => {
+            console.log('FAILED: browserslist-to-esbuild is missing: npm ci');
+            return process.exit(1);
+        });
+    const asDesktops = { and_chr: 'chrome', and_ff: 'firefox' };
+    const versions = browserslist(list, { ...browserslistOptions }).map((entry) => {
+        const [name, version] = entry.split(' ');
+        return `${asDesktops[name] ?? name} ${version}`;
+    });
+    return toEsbuild(versions).join(',');
+}
+
+// Emscripten's -sMIN_*_VERSION flags for `list`: the first Chrome of Chromium's
+// browsers, Firefox, and the first Safari of macOS's and iOS's, which Emscripten
+// writes as 150200 for 15.2.
+export function emscriptenFlags(list) {
+    const first = firstVersions(list);
+    const oldest = (...names) => {
+        const versions = names.map((name) => first[name]).filter(Boolean);
+        if (versions.length === 0) throw new Error(`the list ${list.join(', ')} names none of ${names.join(', ')}`);
+        return versions.sort(compareVersions)[0];
+    };
+    const [major, minor = 0, patch = 0] = oldest('safari', 'ios_saf').split('.').map(Number);
+    return [
+        `-sMIN_CHROME_VERSION=${oldest('chrome', 'edge', 'and_chr')}`,
+        `-sMIN_FIREFOX_VERSION=${oldest('firefox', 'and_ff')}`,
+        `-sMIN_SAFARI_VERSION=${major * 10000 + minor * 100 + patch}`,
+    ];
+}
+
+// MDN's browser compatibility data, as package-lock.json pins it.
+export const compatData = () => requirePackage('@mdn/browser-compat-data');
+
+// MDN's names of browserslist's browsers.
+const mdnNames = {
+    chrome: 'chrome', edge: 'edge', and_chr: 'chrome_android', firefox: 'firefox', and_ff: 'firefox_android',
+    safari: 'safari', ios_saf: 'safari_ios', opera: 'opera', samsung: 'samsunginternet_android',
+};
+
+// The first version of each browser of `list`, by MDN's names: { chrome: '86', safari_ios: '15.2', ... }.
+export function oldestBrowsers(list = queries('plays')) {
+    return Object.fromEntries(Object.entries(firstVersions(list)).map(([name, version]) => [mdnNames[name] ?? name, version]));
+}
+
+// How `statements` (MDN's support of one browser) have the feature at `version`:
+// 'yes', 'partial' (a part of it, as it is still), 'unknown' or 'no'. Support behind
+// a flag, under a prefix or another name, before its version, after its removal, or
+// in part by an implementation that was later replaced (as ResizeObserverEntry's
+// borderBoxSize was an object before Firefox 92 made it an array) is no support.
+export function supportAt(statements, version) {
+    let answer = 'no';
+    const rank = { no: 0, unknown: 1, partial: 2, yes: 3 };
+    const better = (candidate) => {
+        if (rank[candidate] > rank[answer]) answer = candidate;
+    };
+    for (const statement of [statements ?? { version_added: null }].flat()) {
+        const { version_added: added, version_removed: removed, partial_implementation: partial } = statement;
+        if (statement.flags || statement.prefix || statement.alternative_name) continue;
+        if (added === false || added === 'preview') continue;
+        if (added === null) {
+            better('unknown');
+            continue;
+        }
+        // "≤83": in 83, and maybe before: not known for an older version.
+        const since = added === true ? null : String(added).replace(/^≤/, '');
+        if (since !== null && compareVersions(version, since) < 0) {
+            if (String(added).startsWith('≤')) better('unknown');
+            continue;
+        }
+        if (removed && (removed === true || compareVersions(version, String(removed).replace(/^≤/, '')) >= 0)) continue;
+        if (partial && removed) continue;
+        better(partial ? 'partial' : 'yes');
+    }
+    return answer;
+}
+
+// The browsers of `oldest` that lack the feature of `compat` (MDN's __compat), each
+// as "Firefox 79", with the first version that has it: ["firefox 79 (116)", ...].
+export function lackedBy(compat, oldest) {
+    if (!compat) return [];
+    return Object.entries(oldest)
+        .filter(([browser, version]) => supportAt(compat.support[browser], version) === 'no')
+        .map(([browser, version]) => {
+            const full = [compat.support[browser] ?? []].flat()
+                .find((statement) => !statement.flags && !statement.prefix && !statement.alternative_name
+                    && !statement.partial_implementation && typeof statement.version_added === 'string'
+                    && statement.version_added !== 'preview');
+            return `${browser} ${version} (${full ? full.version_added : 'none yet'})`;
+        });
+}
+
+// The browsers of `oldest` that have it only in part, as lackedBy names them.
+export function partlyIn(compat, oldest) {
+    if (!compat) return [];
+    return Object.entries(oldest)
+        .filter(([browser, version]) => supportAt(compat.support[browser], version) === 'partial')
+        .map(([browser, version]) => `${browser} ${version}`);
+}
+
+// What the stylesheet `css` uses that one browser of `oldest` (MDN's names) lacks or
+// has only in part, as MDN's data has it: its properties (`aspect-ratio`), their
+// keywords where the property is older (`max-width: max-content`), pseudo-classes
+// and pseudo-elements (`:fullscreen`) and at-rules (`@container`), each with those
+// browsers: { 'aspect-ratio': ['chrome 86 (88)', ...] }.
+export function cssThatTheOldestLack(css, oldest = oldestBrowsers()) {
+    const { css: data } = compatData();
+    const postcss = requirePackage('postcss');
+    const found = {};
+    const judge = (name, compat) => {
+        const browsers = [...lackedBy(compat, oldest), ...partlyIn(compat, oldest).map((browser) => `${browser} in part`)];
+        if (compat && browsers.length > 0) found[name] = browsers;
+        return compat !== undefined && browsers.length > 0;
+    };
+    const root = postcss.parse(css);
+    root.walkDecls(({ prop, value }) => {
+        const property = data.properties[prop];
+        if (judge(prop, property?.__compat)) return;
+        for (const keyword of value.match(/[a-z][a-z-]*/g) ?? []) judge(`${prop}: ${keyword}`, property?.[keyword]?.__compat);
+    });
+    root.walkRules(({ selector }) => {
+        for (const [written, colons, name] of selector.matchAll(/(::?)([a-z][a-z-]*)/g)) {
+            judge(written, data.selectors[colons === '::' ? name : name]?.__compat);
+        }
+    });
+    root.walkAtRules(({ name }) => judge(`@${name}`, data['at-rules'][name]?.__compat));
+    return found;
+}
+
+// docs/web.md's table of CSS features (its header starts "| CSS |"), each in
+// backquotes first in its row, against what the page's `stylesheets` ({ name: text })
+// use that one of the browsers that play lacks: each must be in the table or among
+// Stylelint's `accepted` (stylelint.config.mjs), and the table must name no other.
+export function cssDocsDiffer(markdown, stylesheets, accepted, oldest = oldestBrowsers()) {
+    const lines = markdown.split('\n');
+    const header = lines.findIndex((line) => line.startsWith('| CSS |'));
+    const named = new Set();
+    for (let i = header + 2; header >= 0 && lines[i]?.startsWith('|'); i += 1) {
+        const first = /^\| `([^`]+)`/.exec(lines[i]);
+        if (first) named.add(first[1]);
+    }
+    const uses = new Set(accepted.flatMap((feature) => feature.uses));
+    const failures = [];
+    const lacking = {};
+    for (const [file, css] of Object.entries(stylesheets)) {
+        for (const [name, browsers] of Object.entries(cssThatTheOldestLack(css, oldest))) {
+            lacking[name] = browsers;
+            if (!named.has(name) && !uses.has(name)) {
+                failures.push(`${file} uses \`${name}\`, which ${browsers.join(', ')} lack: name it, with what it costs `
+                    + `there, in docs/web.md's table of CSS features, or in stylelint.config.mjs's accepted`);
+            }
+        }
+    }
+    for (const name of named) {
+        if (!(name in lacking)) {
+            failures.push(`docs/web.md's table of CSS features names \`${name}\`, which the page's stylesheets do not `
+                + 'use, or every browser that plays has');
+        }
+    }
+    return failures;
+}
+
+// How docs/web.md names each browser of the lists.
+const browserNames = {
+    chrome: 'Chrome', edge: 'Edge', and_chr: 'Chrome for Android', firefox: 'Firefox', and_ff: 'Firefox for Android',
+    safari: 'Safari', ios_saf: 'Safari on iOS', opera: 'Opera', samsung: 'Samsung Internet',
+};
+
+// `list` in words, as docs/web.md's table names it: "Chrome 86, Edge 86, ...", in the list's order.
+export function inWords(list) {
+    const first = firstVersions(list);
+    const order = list.map((query) => query.trim().split(/\s+/)[0].toLowerCase());
+    const names = [...new Set([...order.filter((name) => name in first), ...Object.keys(first).sort()])];
+    return names.map((name) => `${browserNames[name] ?? name} ${first[name]}`).join(', ');
+}
+
+// docs/web.md's table of browsers: a row for each of `lists` ({ plays, runs }, as
+// package.json has them), its name in backquotes first, the browsers in words next.
+// Returns the failures, each a sentence.
+export function docsDiffer(markdown, lists = { plays: queries('plays'), runs: queries('runs') }) {
+    const failures = [];
+    for (const [env, list] of Object.entries(lists)) {
+        const row = markdown.split('\n').find((line) => line.startsWith(`| \`${env}\` |`));
+        const named = row?.split('|')[2]?.trim();
+        const listed = inWords(list);
+        if (named !== listed) {
+            failures.push(`docs/web.md's table of browsers names \`${env}\` as "${named ?? 'nothing: no row'}", `
+                + `package.json's list as "${listed}"`);
+        }
+    }
+    return failures;
+}
+
+if (process.argv[1] === fileURLToPath(import.meta.url)) {
+    const [command] = process.argv.slice(2);
+    if (command === 'cmake') {
+        // One variable a line, which CMake reads with file(STRINGS) or a regular expression.
+        console.log(`entrevers_bundle_target=${await esbuildTarget(queries('runs'))}`);
+        console.log(`entrevers_emscripten_browsers=${emscriptenFlags(queries('plays')).join(';')}`);
+    } else if (command === 'docs') {
+        const markdown = readFileSync(join(root, 'docs/web.md'), 'utf8');
+        const { accepted } = await import(join(root, 'stylelint.config.mjs'));
+        const stylesheets = Object.fromEntries(readdirSync(join(root, 'web')).filter((name) => name.endsWith('.css'))
+            .map((name) => [`web/${name}`, readFileSync(join(root, 'web', name), 'utf8')]));
+        const failures = [...docsDiffer(markdown), ...cssDocsDiffer(markdown, stylesheets, accepted)];
+        for (const failure of failures) console.log(`FAILED: ${failure}`);
+        if (failures.length === 0) {
+            console.log(`ok: docs/web.md names the browsers of package.json's lists: plays ${inWords(queries('plays'))}; `
+                + `runs ${inWords(queries('runs'))}; and what the page's CSS uses that one of plays lacks`);
+        }
+        process.exit(failures.length === 0 ? 0 : 1);
+    } else {
+        console.log('usage: node tools/browsers.mjs cmake|docs');
+        process.exit(2);
+    }
+}
