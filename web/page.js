@@ -80,6 +80,8 @@ function openTerminal() {
 }
 
 const waitingWords = "Le spectacle commencera dès qu'il sera en vue.";
+// After a host's "slide:stop", once the show has begun: only its "slide:start" plays it again.
+const stoppedWords = 'Le spectacle recommencera quand sa page le demandera.';
 const pausedWords = 'Le spectacle est en pause.';
 
 // The run under way, from the moment it is asked for until main returns: its
@@ -258,7 +260,8 @@ function playOrTell() {
 }
 
 // Ends the run under way, if any, paused or not, or the wait for the next run on
-// a loop, and sets the stage as it was before the show.
+// a loop, and sets the stage as it was before the show. A show that has not yet
+// begun still starts on sight; one that has, only at the host's "slide:start".
 function stopAndWait() {
     nextRun?.abort();
     nextRun = null;
@@ -268,7 +271,7 @@ function stopAndWait() {
     run = null;
     show.program = null;
     offer(null);
-    say(waitingWords);
+    say(begun ? stoppedWords : waitingWords);
     setTheStage().catch(tell);
 }
 

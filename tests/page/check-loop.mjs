@@ -23,7 +23,7 @@ import { failAfter } from '../support/browser.mjs';
 import { engineNames } from '../support/engines.mjs';
 import { checkArguments, earliness, expectTheRunInTime, expectTheWholeShow, lateness, pause, recordVisibilityInPage,
     untilInPage, waitForFrame, withPage } from '../support/page-driver.mjs';
-import { expect, finish, readShowInPage, readStageInPage, waitingWords } from '../support/show-checks.mjs';
+import { expect, finish, readShowInPage, readStageInPage, stoppedWords, waitingWords } from '../support/show-checks.mjs';
 
 const context = checkArguments('check-loop.mjs loop:ENGINE',
     (name, argument) => name === 'loop' && engineNames.includes(argument));
@@ -299,9 +299,10 @@ async function checkLoop(engineName) {
                 && performance.now() - (show.previousRun.startedAt + show.previousRun.endedAt) > wait, 60000,
             statedHold + 3000);
             const stopped = { ...await view.evaluate(readStageInPage), runs: await view.evaluate(() => show.runs) };
-            expect(stopped.runs === 3 && !stopped.running && stopped.status === waitingWords && stopped.control === null,
-                `after "slide:stop" in the hold, the hold and 3 s over, no run has started and the stage waits as `
-                + `before the show (${stopped.runs} runs, ${JSON.stringify(stopped.status)})`);
+            expect(stopped.runs === 3 && !stopped.running && stopped.status === stoppedWords && stopped.control === null,
+                `after "slide:stop" in the hold, the hold and 3 s over, no run has started, the stage is as before `
+                + `the show and the status line says ${JSON.stringify(stoppedWords)} (${stopped.runs} runs, `
+                + `${JSON.stringify(stopped.status)})`);
             const startPostedAt = await engine.evaluate(postToTheShow, 'slide:start');
             await waitForRun(view, 4, 20000);
             const postToStart = (await view.evaluate(readStageInPage)).startedOnSharedClock - startPostedAt;
