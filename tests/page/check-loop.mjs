@@ -206,6 +206,30 @@ async function readWakeLocks(view, until) {
     return { ...record, count, told };
 }
 
+// Hidden and shown again while run 3 plays: the loop goes on, and the page takes
+// the wake lock again once it is seen, with no new run to ask for it.
+async function expectTheLockTakenAgainInARun(engine, view) {
+    const { noted, before } = await view.evaluate(() => ({ noted: window.visibility.length,
+        before: performance.timeOrigin + performance.now() }));
+    const state = (wanted, from) => view.waitUntil((at, want) => window.visibility.slice(at)
+        .some((note) => note.state === want), 10000, from, wanted).then(() => true, () => false);
+    await engine.hide();
+    const hid = await state('hidden', noted);
+    await engine.reveal();
+    const showed = await state('visible', noted + 1);
+    const locks = await readWakeLocks(view, (record) => record.held === 1);
+    const notes = (await view.evaluate(() => window.visibility)).slice(noted);
+    const hiddenAt = notes.find((note) => note.state === 'hidden')?.at ?? NaN;
+    const shownAt = notes.find((note) => note.state === 'visible' && note.at >= hiddenAt)?.at ?? NaN;
+    const run = await view.evaluate(() => ({ runs: show.runs, ended: show.ended }));
+    expect(hid && showed && run.runs === 3 && !run.ended, `hidden and shown again while run 3 plays (${hid ? '' : 'not '}`
+        + `hidden, ${showed ? '' : 'not '}shown again; run ${run.runs}, ${run.ended ? 'over' : 'playing'})`);
+    // The browser may let the lock go before it tells the page that it is hidden: since `before`.
+    expect(locks.notes.some((note) => note.what === 'released' && note.at >= before && note.state === 'hidden')
+        && locks.count('granted', shownAt) === 1 && locks.held === 1, `the page, seen again in a run, takes the wake `
+        + `lock again by itself (${locks.count('granted', shownAt)} granted since it was shown; ${locks.told})`);
+}
+
 // In the page: what it holds now, as watched above, and its elements.
 function readHeldInPage() {
     const { held } = window;
@@ -396,6 +420,14 @@ async function checkLoop(engineName) {
             + `taken again once it is shown (${releasedHidden ? 'released' : 'not released'} while hidden, `
             + `${askedHidden.length} asked while hidden; ${locksAtRun3.count('granted', shown?.at ?? NaN)} granted since `
             + `it was shown; ${locksAtRun3.told})`);
+
+        if (engineName === 'webkit') {
+            console.log('not checked in WebKit: the wake lock taken again after the page is hidden and shown while a '
+                + 'run plays (a restored window draws the whole page anew, which has held its hand-overs up to 1.7 s '
+                + 'late on two cores; the unit table judges it)');
+        } else {
+            await expectTheLockTakenAgainInARun(engine, view);
+        }
 
         // Run 3, then what the page holds, against what it held after run 1.
         await expectTheWholeShow(view, expected, 'run 3');
