@@ -7,7 +7,8 @@
 // The show waits for its audience: it starts the first time someone can see its
 // terminal, or when the page that frames it says that its slide is shown. On a
 // loop (loop.js), each run after the first waits for it in the same way, once
-// the previous run's final screen has stayed for its hold. From the moment a
+// the previous run's final screen has stayed for its hold, and the screen is kept
+// awake (wake-lock.js) from the first run until a host stops it. From the moment a
 // run is asked for to its end, and through a loop's hold, one button lets the
 // visitor pause it and resume it; the same button, its words changed, then
 // offers to play it again, so that the focus never falls from under it.
@@ -20,6 +21,7 @@ import { endedRun, loadProgram, runProgram } from './program.js';
 import { whenFirstSeen } from './sight.js';
 import { keepOutOfTheKeyboard } from './terminal-input.js';
 import { createVisitorPause } from './visitor-pause.js';
+import { createScreenKeeper } from './wake-lock.js';
 
 const show = {
     terminal: null,
@@ -80,6 +82,8 @@ function openTerminal() {
 }
 
 const waitingWords = "Le spectacle commencera dès qu'il sera en vue.";
+// After a host's "slide:stop", once the show has begun: only its "slide:start" plays it again.
+const stoppedWords = 'Le spectacle recommencera quand sa page le demandera.';
 const pausedWords = 'Le spectacle est en pause.';
 
 // The run under way, from the moment it is asked for until main returns: its
@@ -90,6 +94,9 @@ let begun = false;
 // Whether the page's address asks for a loop, and the wait for the next run once one has ended: its AbortController.
 const onALoop = asksForLoop(location.search);
 let nextRun = null;
+// On a loop, the screen's wake lock: held from the first run on, a visitor's pause
+// included, until a host's "slide:stop".
+const screenKeeper = onALoop ? createScreenKeeper(document, navigator.wakeLock) : null;
 // Whether the visitor has paused a loop's hold: no next run is waited for until they resume.
 let holdPaused = false;
 // Whether the status line is cleared by the next hand-over.
@@ -243,6 +250,7 @@ function waitForTheNextRun() {
 
 function playOrTell() {
     begun = true;
+    screenKeeper?.hold();
     nextRun?.abort();
     nextRun = null;
     holdPaused = false;
@@ -258,7 +266,8 @@ function playOrTell() {
 }
 
 // Ends the run under way, if any, paused or not, or the wait for the next run on
-// a loop, and sets the stage as it was before the show.
+// a loop, and sets the stage as it was before the show. A show that has not yet
+// begun still starts on sight; one that has, only at the host's "slide:start".
 function stopAndWait() {
     nextRun?.abort();
     nextRun = null;
@@ -267,8 +276,9 @@ function stopAndWait() {
     run?.controller.abort();
     run = null;
     show.program = null;
+    screenKeeper?.letGo();
     offer(null);
-    say(waitingWords);
+    say(begun ? stoppedWords : waitingWords);
     setTheStage().catch(tell);
 }
 

@@ -5,7 +5,8 @@
 // CHECK is one of:
 //   background:ENGINE   index.html opened in a background tab, brought to the front at 20 s
 //   down-a-post:ENGINE  a post with one frame at its top and one three screens down, scrolled
-//                       to at 20 s: each plays the exact show from its own first sight
+//                       to at 20 s: each plays the exact show from its own first sight (the
+//                       one down the post still waits for it after its host's "slide:stop")
 //   slides:ENGINE       a reveal.js deck with the embed on its third slide (data-src): it starts
 //                       when the slide is shown; left and come back to, it plays from the start;
 //                       given as src, it plays with the deck, and its slide's "slide:start"
@@ -29,7 +30,7 @@ import { axePath, checkArguments, expectNoAxeViolation, expectTheFirstHandOvers,
     pause, recordMessagesInPage, recordVisibilityInPage, waitForFrame, waitForSizeInPage, waitForStart,
     withPage } from '../support/page-driver.mjs';
 import { expect, expectedLinesAfter, expectFinalScreen, expectFitsAFrameOf, finish, readFitInPage, readScreenInPage,
-    readStageInPage, waitingWords } from '../support/show-checks.mjs';
+    readStageInPage, stoppedWords, waitingWords } from '../support/show-checks.mjs';
 
 const engines = ['chromium', 'firefox'];
 const inWebKit = ['background', 'down-a-post', 'slides', 'host', 'frames'];
@@ -61,18 +62,19 @@ const embedAddress = (engine) => (engine.origin === 'file://'
 // In the page: the time now on the clock that every document shares.
 const nowInPage = () => performance.timeOrigin + performance.now();
 
-// Before anyone has seen it: nothing runs, the terminal is empty with its
-// cursor at the top left (drawn, where the frame is `inView`: out of view the
-// browser draws nothing), and the status line says when it begins.
-function expectWaiting(stage, where, inView) {
+// Before anyone has seen it, or once its host has stopped it: nothing runs, the
+// terminal is empty with its cursor at the top left (drawn, where the frame is
+// `inView`: out of view the browser draws nothing), and the status line says
+// `words`, when it begins.
+function expectWaiting(stage, where, inView, words = waitingWords) {
     expect(stage.startedAt === 0 && stage.handOvers === 0 && !stage.running && !stage.ended,
         `${where}, nothing runs (started at ${stage.startedAt}, ${stage.handOvers} hand-overs, `
         + `${stage.running ? 'a program' : 'no program'})`);
     expect(stage.text === '' && stage.told === '' && stage.cursorAt?.join() === '0,0' && (stage.cursorDrawn || !inView),
         `${where}, the terminal is empty, its cursor at the top left${inView ? ', drawn' : ''} `
         + `(${JSON.stringify(stage.text.slice(0, 40))}, cursor at ${stage.cursorAt}, ${stage.cursorDrawn ? '' : 'not '}drawn)`);
-    expect(stage.status === waitingWords && stage.control === null,
-        `${where}, the status line says ${JSON.stringify(waitingWords)} and no button is offered `
+    expect(stage.status === words && stage.control === null,
+        `${where}, the status line says ${JSON.stringify(words)} and no button is offered `
         + `(${JSON.stringify(stage.status)}, ${stage.control ?? 'none'})`);
 }
 
@@ -172,6 +174,13 @@ async function checkDownAPost(engineName) {
         await down.waitUntil(() => window.show?.terminal, 10000);
         const unseen = await down.evaluate(readStageInPage);
         expectWaiting(unseen, 'three screens down, loaded but not yet scrolled to', false);
+        // A host's "slide:stop" before the show was ever seen leaves it waiting for sight, and saying so.
+        await down.evaluate(recordMessagesInPage);
+        await engine.evaluate(() => document.getElementById('down').contentWindow.postMessage('slide:stop', '*'));
+        const stopHandled = await down.waitUntil(() => window.messagesReceived.length >= 1, 20000)
+            .then(() => true, () => false);
+        expect(stopHandled, 'three screens down, the frame has handled its host\'s "slide:stop"');
+        expectWaiting(await down.evaluate(readStageInPage), 'three screens down, after its host\'s "slide:stop"', false);
         const { scrolledAt, scrolledTo } = await engine.evaluate(() => {
             const at = performance.timeOrigin + performance.now();
             document.getElementById('down').scrollIntoView({ block: 'center' });
@@ -401,11 +410,13 @@ async function checkHostMessages(engineName) {
             const cursor = document.querySelector('#terminal .xterm-cursor')?.getBoundingClientRect();
             return show.startedAt === 0 && cursor?.width > 0 && cursor?.height > 0;
         }, 10000).catch(() => {});
-        expectWaiting(await view.evaluate(readStageInPage), 'after "slide:stop" 15 s into the show', true);
+        expectWaiting(await view.evaluate(readStageInPage), 'after "slide:stop" 15 s into the show', true,
+            stoppedWords);
         await engine.evaluate(postOtherMessages, { andStart: false });
         await other.evaluate(postFromAnotherFrame);
         await handled(2 * count + 6);
-        expectWaiting(await view.evaluate(readStageInPage), 'stopped, once it has handled other messages too', true);
+        expectWaiting(await view.evaluate(readStageInPage), 'stopped, once it has handled other messages too', true,
+            stoppedWords);
 
         // "slide:start": the show from the beginning, exactly.
         const startedAt = await engine.evaluate(postToTheShow, 'slide:start');

@@ -16,14 +16,17 @@
 // then, at run 4's start against run 2's, what the page holds (one worker, as
 // many listeners on its window and document, as many IntersectionObservers
 // watching, as many elements, and in Chromium a heap, once collected, no more
-// than a small bound larger).
+// than a small bound larger). Throughout, the screen's wake lock: held from run 1
+// on, let go while the page is hidden and taken again once it is shown, let go
+// at the host's "slide:stop" and taken again at its "slide:start"; never asked for
+// without the word.
 import { join } from 'node:path';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { failAfter } from '../support/browser.mjs';
 import { engineNames } from '../support/engines.mjs';
 import { checkArguments, earliness, expectTheRunInTime, expectTheWholeShow, lateness, pause, recordVisibilityInPage,
     untilInPage, waitForFrame, withPage } from '../support/page-driver.mjs';
-import { expect, finish, readShowInPage, readStageInPage, waitingWords } from '../support/show-checks.mjs';
+import { expect, finish, readShowInPage, readStageInPage, stoppedWords, waitingWords } from '../support/show-checks.mjs';
 
 const context = checkArguments('check-loop.mjs loop:ENGINE',
     (name, argument) => name === 'loop' && engineNames.includes(argument));
@@ -124,6 +127,109 @@ function watchWhatThePageHoldsInPage() {
     };
 }
 
+// In the page, before its scripts: notes in window.wakeLocks each request for the
+// screen's wake lock, the browser's answer, each release that the page asks for
+// ('let go') and each lock released, by the page or the browser, each with its
+// moment on the clock that every document shares and the page's visibility then,
+// and how many locks are held now and at most. With `standIn`, for a browser that
+// refuses every request, a wake lock of the check's own that does as the API says
+// browsers do: refused while the page is hidden, released once it is hidden.
+function recordWakeLocksInPage(standIn) {
+    if (window.wakeLocks) return;
+    const record = { notes: [], held: 0, mostHeld: 0, standIn, absent: !standIn && !navigator.wakeLock };
+    window.wakeLocks = record;
+    if (record.absent) return;
+    const note = (what) => record.notes.push({ what, at: performance.timeOrigin + performance.now(),
+        state: document.visibilityState });
+    let ask;
+    if (standIn) {
+        const live = new Set();
+        document.addEventListener('visibilitychange', () => {
+            if (document.visibilityState === 'hidden') for (const sentinel of [...live]) sentinel.end();
+        });
+        ask = () => {
+            if (document.visibilityState !== 'visible') {
+                return Promise.reject(new DOMException('the page is hidden', 'NotAllowedError'));
+            }
+            const sentinel = new EventTarget();
+            Object.assign(sentinel, { type: 'screen', released: false });
+            sentinel.end = () => {
+                if (sentinel.released) return;
+                sentinel.released = true;
+                live.delete(sentinel);
+                sentinel.dispatchEvent(new Event('release'));
+            };
+            sentinel.release = () => Promise.resolve(sentinel.end());
+            live.add(sentinel);
+            return Promise.resolve(sentinel);
+        };
+    } else {
+        const real = navigator.wakeLock;
+        ask = (type) => real.request(type);
+    }
+    const wakeLock = {
+        request(type) {
+            note('request');
+            return ask(type).then((sentinel) => {
+                note('granted');
+                record.held += 1;
+                record.mostHeld = Math.max(record.mostHeld, record.held);
+                sentinel.addEventListener('release', () => {
+                    note('released');
+                    record.held -= 1;
+                }, { once: true });
+                const release = sentinel.release.bind(sentinel);
+                sentinel.release = () => {
+                    note('let go');
+                    return release();
+                };
+                return sentinel;
+            }, (error) => {
+                note(`refused (${error.name}: ${error.message})`);
+                throw error;
+            });
+        },
+    };
+    Object.defineProperty(Navigator.prototype, 'wakeLock', { get: () => wakeLock, configurable: true });
+}
+
+// The wake locks' record in `view` once `until(record)` holds, or after 10 s: the
+// page asks for a lock and lets it go at once, but the browser answers later.
+async function readWakeLocks(view, until) {
+    await view.waitUntil((source) => new Function(`return (${source});`)()(window.wakeLocks), 10000, until.toString())
+        .catch(() => {});
+    const record = await view.evaluate(() => window.wakeLocks);
+    const count = (what, from = -Infinity) => record.notes
+        .filter((note) => note.what.startsWith(what) && note.at >= from).length;
+    const told = `${count('request')} asked, ${count('granted')} granted, ${count('refused')} refused, `
+        + `${count('let go')} let go by the page, ${count('released')} released; ${record.held} held now`;
+    return { ...record, count, told };
+}
+
+// Hidden and shown again while run 3 plays: the loop goes on, and the page takes
+// the wake lock again once it is seen, with no new run to ask for it.
+async function expectTheLockTakenAgainInARun(engine, view) {
+    const { noted, before } = await view.evaluate(() => ({ noted: window.visibility.length,
+        before: performance.timeOrigin + performance.now() }));
+    const state = (wanted, from) => view.waitUntil((at, want) => window.visibility.slice(at)
+        .some((note) => note.state === want), 10000, from, wanted).then(() => true, () => false);
+    await engine.hide();
+    const hid = await state('hidden', noted);
+    await engine.reveal();
+    const showed = await state('visible', noted + 1);
+    const locks = await readWakeLocks(view, (record) => record.held === 1);
+    const notes = (await view.evaluate(() => window.visibility)).slice(noted);
+    const hiddenAt = notes.find((note) => note.state === 'hidden')?.at ?? NaN;
+    const shownAt = notes.find((note) => note.state === 'visible' && note.at >= hiddenAt)?.at ?? NaN;
+    const run = await view.evaluate(() => ({ runs: show.runs, ended: show.ended }));
+    expect(hid && showed && run.runs === 3 && !run.ended, `hidden and shown again while run 3 plays (${hid ? '' : 'not '}`
+        + `hidden, ${showed ? '' : 'not '}shown again; run ${run.runs}, ${run.ended ? 'over' : 'playing'})`);
+    // The browser may let the lock go before it tells the page that it is hidden: since `before`.
+    expect(locks.notes.some((note) => note.what === 'released' && note.at >= before && note.state === 'hidden')
+        && locks.count('granted', shownAt) === 1 && locks.held === 1, `the page, seen again in a run, takes the wake `
+        + `lock again by itself (${locks.count('granted', shownAt)} granted since it was shown; ${locks.told})`);
+}
+
 // In the page: what it holds now, as watched above, and its elements.
 function readHeldInPage() {
     const { held } = window;
@@ -217,24 +323,35 @@ async function checkLoop(engineName) {
     const chromium = engineName === 'chromium';
     const hostFolder = join(context.artefacts, 'hosts', `loop-${engineName}`);
     mkdirSync(hostFolder, { recursive: true });
+    // WebDriver cannot run a script before the page's: the server puts it first in the page.
+    const beforeScripts = engineName === 'webkit' ? [`() => (${recordWakeLocksInPage})(true)`] : [];
     await withPage(context, { engine: engineName, throttled: true, fromDisk: engineName === 'firefox',
-        hostFolder: chromium ? hostFolder : null }, async (engine) => {
+        hostFolder: chromium ? hostFolder : null, beforeScripts }, async (engine) => {
         let view = engine;
         let once = null;
         if (chromium) {
             const frame = (id, query) => `<iframe id="${id}" src="${engine.origin}/embed.html${query}" `
-                + `title="entrevers, le spectacle" width="440" height="300"></iframe>`;
+                + `title="entrevers, le spectacle" width="440" height="300" allow="fullscreen; screen-wake-lock">`
+                + '</iframe>';
             writeFileSync(join(hostFolder, 'window.html'), '<!DOCTYPE html>\n<html lang="en">\n<head>\n'
                 + '<meta charset="utf-8">\n<title>A shop window with the show on a loop</title>\n'
                 + '<link rel="icon" href="data:,">\n<style>body { margin: 0; display: flex; } iframe { border: 0; }'
                 + '</style>\n</head>\n<body>\n' + `${frame('loop', '?loop')}\n${frame('once', '')}\n</body>\n</html>\n`);
+            await engine.page.evaluateOnNewDocument(recordWakeLocksInPage, false);
             await engine.openHost('/window.html');
             view = await waitForFrame(engine, 'embed.html?loop');
             once = await waitForFrame(engine, 'embed.html');
             // Asked once now, the frame holds already what the driver puts in it to wait there.
             await once.waitUntil(() => window.show?.terminal, 20000);
         } else {
+            if (engine.page) await engine.page.evaluateOnNewDocument(recordWakeLocksInPage, false);
             await engine.open('/index.html?loop');
+        }
+        const locks0 = await readWakeLocks(view, () => true);
+        expect(!locks0.absent, `the browser has a wake lock for the page to ask for (${locks0.absent ? 'none' : 'one'})`);
+        if (locks0.standIn) {
+            console.log('the wake lock is a stand-in of the check\'s own: WebKitGTK\'s MiniBrowser refuses every '
+                + 'request ("Permission was denied")');
         }
         // The check's own listener first, so that what the page holds is the page's alone.
         await view.evaluate(recordVisibilityInPage);
@@ -251,7 +368,16 @@ async function checkLoop(engineName) {
         const run2 = await view.evaluate(readStageInPage);
         const atRun2 = { ...await view.evaluate(readHeldInPage), heap: await collectedHeap(engine) };
         expectTheHold(await view.evaluate(readShowInPage, true), run2, 'run 1 over');
-        if (once) await expectOneRunWithoutTheWord(once);
+        const locksAtRun2 = await readWakeLocks(view, (record) => record.held === 1);
+        expect(locksAtRun2.count('granted') === 1 && locksAtRun2.held === 1 && locksAtRun2.count('released') === 0,
+            `run 2 under way, the page holds the screen's wake lock, taken once and kept through the hold `
+            + `(${locksAtRun2.told})`);
+        if (once) {
+            await expectOneRunWithoutTheWord(once);
+            const onceLocks = await readWakeLocks(once, () => true);
+            expect(onceLocks.notes.length === 0, `without the word, the page never asks for the wake lock `
+                + `(${onceLocks.told})`);
+        }
 
         // Hidden before run 2 ends, and shown again well after its hold: run 3 waits for sight.
         // (Waited for by asking every 500 ms: WebKit's driver gives up on a script after 30 s.)
@@ -285,6 +411,23 @@ async function checkLoop(engineName) {
         expect(sightToStart >= -earliness && sightToStart <= lateness, `run 3 starts once the page is seen again, `
             + `${sightToStart.toFixed(0)} ms after (at most ${lateness} ms), not at the hold's end, `
             + `${((shownOnPageClock - run2End - statedHold) / 1000).toFixed(1)} s before`);
+        // The browser lets the lock go as the page is hidden, maybe before telling the page it is.
+        const locksAtRun3 = await readWakeLocks(view, (record) => record.held === 1);
+        const releasedHidden = locksAtRun3.notes.some((note) => note.what === 'released' && note.state === 'hidden');
+        const askedHidden = locksAtRun3.notes.filter((note) => note.what === 'request' && note.state !== 'visible');
+        expect(releasedHidden && askedHidden.length === 0 && locksAtRun3.count('granted', shown?.at ?? NaN) === 1
+            && locksAtRun3.held === 1, `the wake lock is let go while the page is hidden, not asked for then, and `
+            + `taken again once it is shown (${releasedHidden ? 'released' : 'not released'} while hidden, `
+            + `${askedHidden.length} asked while hidden; ${locksAtRun3.count('granted', shown?.at ?? NaN)} granted since `
+            + `it was shown; ${locksAtRun3.told})`);
+
+        if (engineName === 'webkit') {
+            console.log('not checked in WebKit: the wake lock taken again after the page is hidden and shown while a '
+                + 'run plays (a restored window draws the whole page anew, which has held its hand-overs up to 1.7 s '
+                + 'late on two cores; the unit table judges it)');
+        } else {
+            await expectTheLockTakenAgainInARun(engine, view);
+        }
 
         // Run 3, then what the page holds, against what it held after run 1.
         await expectTheWholeShow(view, expected, 'run 3');
@@ -294,19 +437,29 @@ async function checkLoop(engineName) {
             + `(${afterRun1.workers} and ${afterRun3.workers} left; ${afterRun1.ended}, then ${afterRun3.ended} ended)`);
         if (chromium) {
             // The host's "slide:stop" in the hold ends the loop: no run comes; its "slide:start" plays at once.
-            await engine.evaluate(postToTheShow, 'slide:stop');
+            const stopPostedAt = await engine.evaluate(postToTheShow, 'slide:stop');
             await view.waitUntil((wait) => show.startedAt === 0 && show.previousRun
                 && performance.now() - (show.previousRun.startedAt + show.previousRun.endedAt) > wait, 60000,
             statedHold + 3000);
             const stopped = { ...await view.evaluate(readStageInPage), runs: await view.evaluate(() => show.runs) };
-            expect(stopped.runs === 3 && !stopped.running && stopped.status === waitingWords && stopped.control === null,
-                `after "slide:stop" in the hold, the hold and 3 s over, no run has started and the stage waits as `
-                + `before the show (${stopped.runs} runs, ${JSON.stringify(stopped.status)})`);
+            expect(stopped.runs === 3 && !stopped.running && stopped.status === stoppedWords && stopped.control === null,
+                `after "slide:stop" in the hold, the hold and 3 s over, no run has started, the stage is as before `
+                + `the show and the status line says ${JSON.stringify(stoppedWords)} (${stopped.runs} runs, `
+                + `${JSON.stringify(stopped.status)})`);
+            const locksStopped = await readWakeLocks(view, (record) => record.held === 0);
+            expect(locksStopped.held === 0 && locksStopped.count('let go', stopPostedAt) === 1
+                && locksStopped.count('request', stopPostedAt) === 0, `after "slide:stop", the page lets the wake `
+                + `lock go, and asks for none through what was the hold (${locksStopped.count('let go', stopPostedAt)} `
+                + `let go and ${locksStopped.count('request', stopPostedAt)} asked since; ${locksStopped.told})`);
             const startPostedAt = await engine.evaluate(postToTheShow, 'slide:start');
             await waitForRun(view, 4, 20000);
             const postToStart = (await view.evaluate(readStageInPage)).startedOnSharedClock - startPostedAt;
             expect(postToStart >= -earliness && postToStart <= lateness, `after "slide:start", run 4 starts at once, `
                 + `${postToStart.toFixed(0)} ms after it was posted (at most ${lateness} ms)`);
+            const locksRestarted = await readWakeLocks(view, (record) => record.held === 1);
+            expect(locksRestarted.held === 1 && locksRestarted.count('granted', startPostedAt) === 1, `after `
+                + `"slide:start", the page takes the wake lock again (${locksRestarted.count('granted', startPostedAt)} `
+                + `granted since; ${locksRestarted.told})`);
         } else {
             await waitForRun(view, 4, statedHold + 20000);
             expectTheHold(await view.evaluate(readShowInPage, true), await view.evaluate(readStageInPage),
@@ -325,6 +478,9 @@ async function checkLoop(engineName) {
             + `at run 2's start, ${atRun4.observers} at run 4's)`);
         expect(atRun4.elements === atRun2.elements, `no element left behind (${atRun2.elements} at run 2's start, `
             + `${atRun4.elements} at run 4's)`);
+        const locksAtRun4 = await readWakeLocks(view, (record) => record.held === 1);
+        expect(locksAtRun4.held === 1 && locksAtRun4.mostHeld === 1, `at run 4's start the page holds one wake lock, `
+            + `and never held more than one at once (${locksAtRun4.mostHeld} at most; ${locksAtRun4.told})`);
         if (chromium) {
             const kib = (bytes) => (bytes / 1024).toFixed(1);
             const growth = atRun4.heap.values - atRun2.heap.values;

@@ -9,6 +9,8 @@ const colourNames = { '-1': 'default', 1: 'red', 2: 'green', 4: 'blue' };
 export const colourHues = { '-1': 'grey', 1: 'red', 2: 'green', 4: 'blue' };
 // What the status line says while the show waits to be seen (web/page.js, docs/web.md).
 export const waitingWords = "Le spectacle commencera dès qu'il sera en vue.";
+// What it says once a host's "slide:stop" has ended a show that had begun: nothing starts it on sight then.
+export const stoppedWords = 'Le spectacle recommencera quand sa page le demandera.';
 
 let failures = 0;
 
