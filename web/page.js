@@ -96,6 +96,7 @@ const onALoop = asksForLoop(location.search);
 let nextRun = null;
 // On a loop, the screen's wake lock: held from the first run on, a visitor's pause
 // included, until a host's "slide:stop".
+// eslint-disable-next-line compat/compat -- undefined where unknown, and createScreenKeeper then does nothing
 const screenKeeper = onALoop ? createScreenKeeper(document, navigator.wakeLock) : null;
 // Whether the visitor has paused a loop's hold: no next run is waited for until they resume.
 let holdPaused = false;
