@@ -101,7 +101,8 @@ export function expectTabsTo(engine, stops, where, frames = {}) {
 
 // With the focus on `stop`, the show's button (in a frame or not): each of
 // `presses`, { key, does, offers }, pressed there does what it says, the button
-// offering `offers` next, and the focus stays on it, shown.
+// offering `offers` next, and the focus stays on it, shown; up to the first
+// press that does not, after which the keys go elsewhere.
 export async function expectTheButtonKeepsTheFocus(engine, stop, presses, where, frames = {}) {
     const view = stop.frame ? frames[stop.frame] : engine;
     for (const { key, does, offers } of presses) {
@@ -110,8 +111,8 @@ export async function expectTheButtonKeepsTheFocus(engine, stop, presses, where,
             10000, offers).then(() => true, () => false);
         const now = await view.evaluate(() => document.getElementById('show-control').dataset.action);
         const { held, found } = await readFocusAgainst(engine, stop, frames);
-        expect(offered && held, `${where}: ${key} on ${stop.name} ${does}, the button offering ${offers} next `
-            + `(${now}), and the focus stays on it, shown (${found})`);
+        if (!expect(offered && held, `${where}: ${key} on ${stop.name} ${does}, the button offering ${offers} next `
+            + `(${now}), and the focus stays on it, shown (${found})`)) return;
     }
 }
 
