@@ -24,10 +24,10 @@ mkdirSync(hostFolder, { recursive: true });
 
 // Each frame at the README's snippet's size, in a box of the article that first
 // shows a strip of it only, as a folded section does: 100 px, less than half of a
-// terminal of 21 rows or more of the least text that such a frame allows (about
-// 15 px, leastTextFor: 330 px and more), so that neither show can start wherever
-// the focus scrolls the box. Unfolded, the whole article is in the window, and both start at once.
-// WebKit's display holds the window, toolbar and all.
+// terminal of 21 rows or more of the least text that such a frame allows
+// (leastTextFor: 330 px and more), so that neither show can start wherever the
+// focus scrolls the box. Unfolded, the whole article is in the window, and both
+// start at once. WebKit's display holds the window, toolbar and all.
 const frameSize = { width: 700, height: 450 };
 const foldedHeight = 100;
 const viewport = { width: 900, height: 1250 };

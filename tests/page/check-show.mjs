@@ -139,6 +139,7 @@ async function checkInRealTime(engineName, fromDisk) {
     await withPage(context, { engine: engineName, fromDisk }, async (engine) => {
         const countsTimers = engine.page !== null && !fromDisk;
         const walks = !fromDisk;
+        if (!walks) console.log('from disk: no walk of the keyboard here; real:ENGINE walks the same page, served');
         if (countsTimers) await engine.page.evaluateOnNewDocument(prefixWorkersInPage, countTimersInWorker.toString());
         await engine.open();
         if (walks) {
