@@ -22,13 +22,13 @@
 // ENGINE is chromium (throttling hidden tabs, as visitors' does) or firefox; background,
 // down-a-post, slides, host and frames also run in webkit, each in as few seconds of it as
 // its cases need: where no whole show is played, its first hand-overs are judged exactly.
-import { mkdirSync, symlinkSync, writeFileSync } from 'node:fs';
+import { mkdirSync, symlinkSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { readFileSync } from 'node:fs';
 import { axePath, checkArguments, expectNoAxeViolation, expectTheFirstHandOvers, expectTheWholeShow, lateness, modulePath,
     pause, recordMessagesInPage, recordVisibilityInPage, waitForFrame, waitForSizeInPage, waitForStart,
-    withPage } from '../support/page-driver.mjs';
+    withPage, writeHostPage } from '../support/page-driver.mjs';
 import { expect, expectedLinesAfter, expectFinalScreen, expectFitsAFrameOf, finish, readFitInPage, readScreenInPage,
     readStageInPage, stoppedWords, waitingWords } from '../support/show-checks.mjs';
 
@@ -49,11 +49,7 @@ const hostFolder = join(context.artefacts, 'hosts', `${context.name}-${context.a
 mkdirSync(hostFolder, { recursive: true });
 
 // Writes a host page of `body` into the host folder, with its own title; resolves to its path there.
-function writeHost(file, { title, head = '', body }) {
-    writeFileSync(join(hostFolder, file), `<!DOCTYPE html>\n<html lang="en">\n<head>\n<meta charset="utf-8">\n`
-        + `<title>${title}</title>\n<link rel="icon" href="data:,">\n${head}</head>\n<body>\n${body}\n</body>\n</html>\n`);
-    return `/${file}`;
-}
+const writeHost = (file, page) => writeHostPage(hostFolder, file, page);
 
 // The embed's address for host pages: served from the page's own origin, or its file on disk.
 const embedAddress = (engine) => (engine.origin === 'file://'

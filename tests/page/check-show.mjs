@@ -6,11 +6,18 @@
 //                 played again, the same checks once more
 //   real:ENGINE   one run in chromium, firefox or webkit: the stream with nothing early and its
 //                 pauses kept, and the final screen; in Chromium and Firefox, no timer woken in the
-//                 program's worker from main's call to its end: its pauses block its thread
+//                 program's worker from main's call to its end: its pauses block its thread. Around
+//                 it, the keyboard: in the silence, while it types and at the end, Tab walks the
+//                 page's controls to the footer and Shift+Tab comes back, with no stop in the
+//                 terminal, each control showing its focus; a click on the terminal gives it no
+//                 focus; then, once the run is judged, the show's button pressed from the keyboard
+//                 (replay, pause, resume) keeps the focus
 //   disk:ENGINE   index.html opened as a file from PAGE_FOLDER (the unpacked zip) in chromium or
 //                 firefox: the same; and in Chromium, where no worker may start, advice in French
 // Every check also finds nothing fetched from another origin and no error in the page.
 import { engineNames } from '../support/engines.mjs';
+import { expectKeyboardWalk, expectNoFocusFromAClickOnTheTerminal, expectTheButtonKeepsTheFocus }
+    from '../support/keyboard.mjs';
 import { checkArguments, expectTheWholeShow, prefixWorkersInPage, waitForStart, withPage } from '../support/page-driver.mjs';
 import { barFrameWrites, bytesToText, expect, expectLine, finish, framePrefix, readScreenInPage } from '../support/show-checks.mjs';
 
@@ -104,11 +111,44 @@ function countTimersInWorker() {
     };
 }
 
+// What Tab must stop on in index.html, in the order that it writes them: the
+// show's button, full screen (offered at the top of a page in all three engines),
+// then the footer's two links. Nothing of the terminal, which comes before them.
+const pageStops = [
+    { name: "the show's button", selector: '#show-control', ring: true },
+    { name: 'the full-screen button', selector: '#full-screen', ring: true },
+    { name: "the footer's link to the licence", selector: 'footer a[href="LICENSE.txt"]', ring: true },
+    { name: "the footer's link to the other licences", selector: 'footer a[href="THIRD-PARTY-NOTICES.txt"]', ring: true },
+];
+const showButton = pageStops[0];
+
+// The keyboard's walk, from the start of the document (the page as loaded, or
+// its heading clicked: nothing before it takes the focus); says when it began.
+async function walkThePage(engine, when, fromTheHeading) {
+    if (fromTheHeading) await engine.click('h1');
+    const at = await engine.evaluate(() => ({ since: show.startedAt > 0 ? performance.now() - show.startedAt : null,
+        handOvers: show.handOvers.length }));
+    console.log(`${when}: the walk begins ${at.since === null ? 'before main is called'
+        : `${(at.since / 1000).toFixed(1)} s into the show`}, after ${at.handOvers} hand-overs`);
+    return expectKeyboardWalk(engine, pageStops, `${when}, from ${fromTheHeading ? 'the heading' : 'the page as loaded'}`);
+}
+
+// Tab and Shift+Tab walk no differently than a visitor's wait: the run is judged as
+// ever around them. The button, pressed, restarts or pauses the run: only once it is judged.
 async function checkInRealTime(engineName, fromDisk) {
     await withPage(context, { engine: engineName, fromDisk }, async (engine) => {
         const countsTimers = engine.page !== null && !fromDisk;
+        const walks = !fromDisk;
+        if (!walks) console.log('from disk: no walk of the keyboard here; real:ENGINE walks the same page, served');
         if (countsTimers) await engine.page.evaluateOnNewDocument(prefixWorkersInPage, countTimersInWorker.toString());
         await engine.open();
+        if (walks) {
+            await engine.waitUntil(() => !document.getElementById('show-control').hidden, 20000);
+            await walkThePage(engine, 'in the silence', false);
+            await engine.waitUntil(() => show.handOvers.length > 0, 30000);
+            await walkThePage(engine, 'while it types', true);
+            await expectNoFocusFromAClickOnTheTerminal(engine, 'while it types');
+        }
         await expectTheWholeShow(engine, expected, fromDisk ? 'from disk' : 'in view');
         if (countsTimers) {
             const reports = await engine.evaluate(() => window.workerReports ?? []);
@@ -116,6 +156,13 @@ async function checkInRealTime(engineName, fromDisk) {
                 + `none from main's call to its end, its silence included (${JSON.stringify(reports)})`);
         }
         await engine.shoot(`${fromDisk ? 'from-disk' : 'real-time'}-${engineName}`);
+        if (walks && await walkThePage(engine, 'at the end', true)) {
+            await expectTheButtonKeepsTheFocus(engine, showButton, [
+                { key: 'Enter', does: 'plays the show again', offers: 'pause' },
+                { key: 'Space', does: 'pauses it', offers: 'resume' },
+                { key: 'Enter', does: 'resumes it', offers: 'pause' },
+            ], 'at the end, from the keyboard');
+        }
     });
 }
 

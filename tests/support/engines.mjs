@@ -14,7 +14,9 @@
 // setViewport(size) lays the page out at size.width × size.height and resolves
 // to its viewport as the page reads it; click(selector) and pressEnter(selector)
 // press an element from the pointer and from the keyboard, both gestures of the
-// user's; addScriptFile(path) runs a script file in the page; and in WebKit,
+// user's; pressKeys(keys) presses keys from the keyboard where the focus is,
+// each a key's name ('Tab', 'Enter', 'Space') or a chord ('Shift+Tab');
+// addScriptFile(path) runs a script file in the page; and in WebKit,
 // setWindowSize(size) sizes the window itself, toolbar and all.
 import { readFileSync, writeFileSync } from 'node:fs';
 import { launchChromium, launchFirefox } from './browser.mjs';
@@ -114,6 +116,14 @@ async function puppeteerEngine(browser, origins, chromium, viewport = { width: 9
             await page.focus(selector);
             await page.keyboard.press('Enter');
         },
+        async pressKeys(keys) {
+            for (const key of keys) {
+                // Puppeteer names the space bar by its character.
+                const chord = key.split('+').map((name) => (name === 'Space' ? ' ' : name));
+                for (const name of chord) await page.keyboard.down(name);
+                for (const name of chord.reverse()) await page.keyboard.up(name);
+            }
+        },
         addScriptFile: (path) => page.addScriptTag({ path }),
     };
 }
@@ -154,8 +164,16 @@ export async function openEngine(name, origins, { throttled = false, viewport, b
         close: () => webkit.close(),
         setViewport: (size) => webkit.setViewport(size),
         setWindowSize: (size) => webkit.setWindowSize(size),
-        click: (selector) => webkit.click(selector),
-        pressEnter: (selector) => webkit.press(selector, '\uE007'),
+        // In the top document, whatever frame the commands went to before.
+        click: async (selector) => {
+            await goToPlace(webkit, {});
+            await webkit.click(selector);
+        },
+        pressEnter: async (selector) => {
+            await goToPlace(webkit, {});
+            await webkit.press(selector, '\uE007');
+        },
+        pressKeys: (keys) => webkit.pressKeys(keys),
         addScriptFile: (path) => addScriptFileInWebKit(webkit, path),
     };
 }

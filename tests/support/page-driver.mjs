@@ -3,7 +3,7 @@
 // waits (all inside the page), and what every check ends on: nothing fetched
 // from another origin and no error in the page.
 //   node CHECK_SCRIPT CHECK PAGE_FOLDER EXPECTED_SHOW_PROGRAM ARTEFACT_FOLDER
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -66,6 +66,9 @@ export function checkArguments(usage, known) {
 //   fromDisk        open the folder's files as files, with no server
 //   hostFolder      a folder of pages that frame the page, served from an origin of
 //                   their own (or opened from disk): engine.openHost(path) goes there
+//   anotherSite     the page's folder is also served as another site than theirs, from
+//                   localhost against 127.0.0.1 (the same server answers as both):
+//                   engine.otherSiteOrigin, which every request may go to as well
 //   viewport        the puppeteer page's size, or null for the window's (full screen)
 //   background      the page in a tab behind the one in front, as a middle click opens it
 //   throttled       Chromium throttles hidden tabs, as a visitor's does
@@ -74,7 +77,7 @@ export function checkArguments(usage, known) {
 //   beforeScripts   in WebKit, functions that every served page runs before its own scripts
 export async function withPage(context, options, check) {
     const { engine: engineName = 'chromium', fromDisk = false, hostFolder = null, errorsExpected = false,
-        beforeScripts = [] } = options;
+        beforeScripts = [], anotherSite = false } = options;
     const recordErrors = engineName === 'webkit';
     const server = fromDisk ? null : await serveFolder(context.folder, { recordErrors });
     const hostServer = fromDisk || hostFolder === null ? null : await serveFolder(hostFolder, { recordErrors });
@@ -83,9 +86,12 @@ export async function withPage(context, options, check) {
     }
     const origin = server?.origin ?? 'file://';
     const hostOrigin = hostServer?.origin ?? origin;
-    const engine = await openEngine(engineName, [origin, hostOrigin], options);
+    const otherSiteOrigin = anotherSite && server ? origin.replace('127.0.0.1', 'localhost') : null;
+    const origins = [origin, hostOrigin, ...(otherSiteOrigin ? [otherSiteOrigin] : [])];
+    const engine = await openEngine(engineName, origins, options);
     engine.name = engineName;
     engine.origin = origin;
+    engine.otherSiteOrigin = otherSiteOrigin;
     // A path may end with a query (index.html?loop), which a file's address keeps as such.
     const address = (folder, base, path) => {
         if (!fromDisk) return `${base}${path}`;
@@ -101,13 +107,21 @@ export async function withPage(context, options, check) {
     };
     try {
         await check(engine, server);
-        await expectNothingForeign(engine, [origin, hostOrigin]);
+        await expectNothingForeign(engine, origins);
         if (!errorsExpected) await expectNoErrorInPage(engine);
     } finally {
         await engine.close();
         await server?.close();
         await hostServer?.close();
     }
+}
+
+// Writes a host page of `body` into `folder`, in English, with its own title and
+// `head`; resolves to its path there, for engine.openHost.
+export function writeHostPage(folder, file, { title, head = '', body }) {
+    writeFileSync(join(folder, file), `<!DOCTYPE html>\n<html lang="en">\n<head>\n<meta charset="utf-8">\n`
+        + `<title>${title}</title>\n<link rel="icon" href="data:,">\n${head}</head>\n<body>\n${body}\n</body>\n</html>\n`);
+    return `/${file}`;
 }
 
 // The documents of the page: its own, and those of its frames that hold a page

@@ -66,9 +66,12 @@ function compactToolbarSettings() {
     return folder;
 }
 
+// WebDriver's codes for the keys that the checks press.
+const keyCodes = { Tab: '\uE004', Shift: '\uE008', Enter: '\uE007', Space: '\uE00D' };
+
 // Resolves to { goto(url), evaluate(fn, arg), waitUntil(fn, milliseconds, ...args), hide(), reveal(),
-// setViewport(size), setWindowSize(size), click(selector), press(selector, key), screenshot(), close(),
-// send(method, path, body) }, in a display of `screen`'s size, where send() is a command of the
+// setViewport(size), setWindowSize(size), click(selector), press(selector, key), pressKeys(keys),
+// screenshot(), close(), send(method, path, body) }, in a display of `screen`'s size, where send() is a command of the
 // session (`path` after /session/ID) and `place` where the commands go (see goToPlace).
 // `switches` are MiniBrowser's (MiniBrowser --help-all), such as --enable-javascript=false.
 export async function launchWebKit({ screen = { width: 1280, height: 800 }, switches = [] } = {}) {
@@ -191,6 +194,23 @@ export async function launchWebKit({ screen = { width: 1280, height: 800 }, swit
         async press(selector, key) {
             const element = await command('POST', `${path}/element`, { using: 'css selector', value: selector });
             await command('POST', `${path}/element/${Object.values(element)[0]}/value`, { text: key });
+        },
+        // Presses `keys` one after another from the keyboard, each a key's name
+        // (keyCodes) or a chord such as 'Shift+Tab', through WebDriver's actions:
+        // MiniBrowser sends them where the window's focus is, in whatever frame,
+        // wherever the commands go. Each key of a chord is released in turn.
+        async pressKeys(keys) {
+            const code = (name) => {
+                if (!(name in keyCodes)) throw new Error(`no WebDriver code for the key ${name}`);
+                return keyCodes[name];
+            };
+            const actions = keys.flatMap((key) => {
+                const chord = key.split('+').map(code);
+                return [...chord.map((value) => ({ type: 'keyDown', value })),
+                    ...chord.reverse().map((value) => ({ type: 'keyUp', value }))];
+            });
+            await command('POST', `${path}/actions`, { actions: [{ type: 'key', id: 'keyboard', actions }] });
+            await command('DELETE', `${path}/actions`);
         },
         // The page's viewport as a PNG.
         async screenshot() {
