@@ -99,10 +99,21 @@ export default [
     {
         // The checks that drive a browser hold the functions that they run in its
         // pages, which see the page's names and those that the checks put there.
-        files: ['tests/page/check-*.mjs', 'tests/page/unit/stage.test.mjs', 'tests/support/*.mjs',
-            'tests/release/check-picture.mjs', 'bench/page.mjs'],
+        files: [
+            'tests/page/check-*.mjs',
+            'tests/page/unit/stage.test.mjs',
+            'tests/support/*.mjs',
+            'tests/release/check-picture.mjs',
+            'bench/page.mjs',
+        ],
         languageOptions: {
-            globals: { ...globals.browser, show: 'readonly', axe: 'readonly', Reveal: 'readonly', narrationChanges: 'readonly' },
+            globals: {
+                ...globals.browser,
+                show: 'readonly',
+                axe: 'readonly',
+                Reveal: 'readonly',
+                narrationChanges: 'readonly',
+            },
         },
     },
 ];

@@ -15,13 +15,15 @@ export const accepted = [
     {
         feature: 'fullscreen',
         uses: [':fullscreen'],
-        costs: 'nothing: Safari before 16.4 knows only :-webkit-full-screen, and on iOS no element goes full '
+        costs:
+            'nothing: Safari before 16.4 knows only :-webkit-full-screen, and on iOS no element goes full '
             + 'screen, but there the page offers no full screen, whose API it has only prefixed',
     },
     {
         feature: 'intrinsic-width',
         uses: ['max-width: max-content'],
-        costs: "nothing: what Firefox and Safari lack is stretch and fit-content's forms; max-content they have "
+        costs:
+            "nothing: what Firefox and Safari lack is stretch and fit-content's forms; max-content they have "
             + '(Firefox 66, Safari 11)',
     },
     {
@@ -45,10 +47,13 @@ export default {
     extends: ['stylelint-config-recommended'],
     plugins: ['stylelint-no-unsupported-browser-features'],
     rules: {
-        'plugin/no-unsupported-browser-features': [true, {
-            browsers: plays,
-            ignore: accepted.map(({ feature }) => feature),
-            severity: 'error',
-        }],
+        'plugin/no-unsupported-browser-features': [
+            true,
+            {
+                browsers: plays,
+                ignore: accepted.map(({ feature }) => feature),
+                severity: 'error',
+            },
+        ],
     },
 };

@@ -61,11 +61,12 @@ export function compareVersions(a, b) {
 // out Chrome and Firefox for Android, which esbuild counts as Chrome and Firefox:
 // they are given to it under those names.
 export async function esbuildTarget(list) {
-    const { default: toEsbuild } = await import(join(root, 'node_modules/browserslist-to-esbuild/src/index.js'))
-        .catch(() => {
+    const { default: toEsbuild } = await import(join(root, 'node_modules/browserslist-to-esbuild/src/index.js')).catch(
+        () => {
             console.log('FAILED: browserslist-to-esbuild is missing: npm ci');
             return process.exit(1);
-        });
+        },
+    );
     const asDesktops = { and_chr: 'chrome', and_ff: 'firefox' };
     const versions = browserslist(list, { ...browserslistOptions }).map((entry) => {
         const [name, version] = entry.split(' ');
@@ -97,13 +98,22 @@ export const compatData = () => requirePackage('@mdn/browser-compat-data');
 
 // MDN's names of browserslist's browsers.
 const mdnNames = {
-    chrome: 'chrome', edge: 'edge', and_chr: 'chrome_android', firefox: 'firefox', and_ff: 'firefox_android',
-    safari: 'safari', ios_saf: 'safari_ios', opera: 'opera', samsung: 'samsunginternet_android',
+    chrome: 'chrome',
+    edge: 'edge',
+    and_chr: 'chrome_android',
+    firefox: 'firefox',
+    and_ff: 'firefox_android',
+    safari: 'safari',
+    ios_saf: 'safari_ios',
+    opera: 'opera',
+    samsung: 'samsunginternet_android',
 };
 
 // The first version of each browser of `list`, by MDN's names: { chrome: '86', safari_ios: '15.2', ... }.
 export function oldestBrowsers(list = queries('plays')) {
-    return Object.fromEntries(Object.entries(firstVersions(list)).map(([name, version]) => [mdnNames[name] ?? name, version]));
+    return Object.fromEntries(
+        Object.entries(firstVersions(list)).map(([name, version]) => [mdnNames[name] ?? name, version]),
+    );
 }
 
 // How `statements` (MDN's support of one browser) have the feature at `version`:
@@ -145,10 +155,17 @@ export function lackedBy(compat, oldest) {
     return Object.entries(oldest)
         .filter(([browser, version]) => supportAt(compat.support[browser], version) === 'no')
         .map(([browser, version]) => {
-            const full = [compat.support[browser] ?? []].flat()
-                .find((statement) => !statement.flags && !statement.prefix && !statement.alternative_name
-                    && !statement.partial_implementation && typeof statement.version_added === 'string'
-                    && statement.version_added !== 'preview');
+            const full = [compat.support[browser] ?? []]
+                .flat()
+                .find(
+                    (statement) =>
+                        !statement.flags
+                        && !statement.prefix
+                        && !statement.alternative_name
+                        && !statement.partial_implementation
+                        && typeof statement.version_added === 'string'
+                        && statement.version_added !== 'preview',
+                );
             return `${browser} ${version} (${full ? full.version_added : 'none yet'})`;
         });
 }
@@ -171,7 +188,10 @@ export function cssThatTheOldestLack(css, oldest = oldestBrowsers()) {
     const postcss = requirePackage('postcss');
     const found = {};
     const judge = (name, compat) => {
-        const browsers = [...lackedBy(compat, oldest), ...partlyIn(compat, oldest).map((browser) => `${browser} in part`)];
+        const browsers = [
+            ...lackedBy(compat, oldest),
+            ...partlyIn(compat, oldest).map((browser) => `${browser} in part`),
+        ];
         if (compat && browsers.length > 0) found[name] = browsers;
         return compat !== undefined && browsers.length > 0;
     };
@@ -179,7 +199,8 @@ export function cssThatTheOldestLack(css, oldest = oldestBrowsers()) {
     root.walkDecls(({ prop, value }) => {
         const property = data.properties[prop];
         if (judge(prop, property?.__compat)) return;
-        for (const keyword of value.match(/[a-z][a-z-]*/g) ?? []) judge(`${prop}: ${keyword}`, property?.[keyword]?.__compat);
+        for (const keyword of value.match(/[a-z][a-z-]*/g) ?? [])
+            judge(`${prop}: ${keyword}`, property?.[keyword]?.__compat);
     });
     root.walkRules(({ selector }) => {
         for (const [written, colons, name] of selector.matchAll(/(::?)([a-z][a-z-]*)/g)) {
@@ -209,15 +230,19 @@ export function cssDocsDiffer(markdown, stylesheets, accepted, oldest = oldestBr
         for (const [name, browsers] of Object.entries(cssThatTheOldestLack(css, oldest))) {
             lacking[name] = browsers;
             if (!named.has(name) && !uses.has(name)) {
-                failures.push(`${file} uses \`${name}\`, which ${browsers.join(', ')} lack: name it, with what it costs `
-                    + `there, in docs/web.md's table of CSS features, or in stylelint.config.mjs's accepted`);
+                failures.push(
+                    `${file} uses \`${name}\`, which ${browsers.join(', ')} lack: name it, with what it costs `
+                        + `there, in docs/web.md's table of CSS features, or in stylelint.config.mjs's accepted`,
+                );
             }
         }
     }
     for (const name of named) {
         if (!(name in lacking)) {
-            failures.push(`docs/web.md's table of CSS features names \`${name}\`, which the page's stylesheets do not `
-                + 'use, or every browser that plays has');
+            failures.push(
+                `docs/web.md's table of CSS features names \`${name}\`, which the page's stylesheets do not `
+                    + 'use, or every browser that plays has',
+            );
         }
     }
     return failures;
@@ -225,8 +250,15 @@ export function cssDocsDiffer(markdown, stylesheets, accepted, oldest = oldestBr
 
 // How docs/web.md names each browser of the lists.
 const browserNames = {
-    chrome: 'Chrome', edge: 'Edge', and_chr: 'Chrome for Android', firefox: 'Firefox', and_ff: 'Firefox for Android',
-    safari: 'Safari', ios_saf: 'Safari on iOS', opera: 'Opera', samsung: 'Samsung Internet',
+    chrome: 'Chrome',
+    edge: 'Edge',
+    and_chr: 'Chrome for Android',
+    firefox: 'Firefox',
+    and_ff: 'Firefox for Android',
+    safari: 'Safari',
+    ios_saf: 'Safari on iOS',
+    opera: 'Opera',
+    samsung: 'Samsung Internet',
 };
 
 // `list` in words, as docs/web.md's table names it: "Chrome 86, Edge 86, ...", in the list's order.
@@ -247,8 +279,10 @@ export function docsDiffer(markdown, lists = { plays: queries('plays'), runs: qu
         const named = row?.split('|')[2]?.trim();
         const listed = inWords(list);
         if (named !== listed) {
-            failures.push(`docs/web.md's table of browsers names \`${env}\` as "${named ?? 'nothing: no row'}", `
-                + `package.json's list as "${listed}"`);
+            failures.push(
+                `docs/web.md's table of browsers names \`${env}\` as "${named ?? 'nothing: no row'}", `
+                    + `package.json's list as "${listed}"`,
+            );
         }
     }
     return failures;
@@ -263,13 +297,18 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
     } else if (command === 'docs') {
         const markdown = readFileSync(join(root, 'docs/web.md'), 'utf8');
         const { accepted } = await import(join(root, 'stylelint.config.mjs'));
-        const stylesheets = Object.fromEntries(readdirSync(join(root, 'web')).filter((name) => name.endsWith('.css'))
-            .map((name) => [`web/${name}`, readFileSync(join(root, 'web', name), 'utf8')]));
+        const stylesheets = Object.fromEntries(
+            readdirSync(join(root, 'web'))
+                .filter((name) => name.endsWith('.css'))
+                .map((name) => [`web/${name}`, readFileSync(join(root, 'web', name), 'utf8')]),
+        );
         const failures = [...docsDiffer(markdown), ...cssDocsDiffer(markdown, stylesheets, accepted)];
         for (const failure of failures) console.log(`FAILED: ${failure}`);
         if (failures.length === 0) {
-            console.log(`ok: docs/web.md names the browsers of package.json's lists: plays ${inWords(queries('plays'))}; `
-                + `runs ${inWords(queries('runs'))}; and what the page's CSS uses that one of plays lacks`);
+            console.log(
+                `ok: docs/web.md names the browsers of package.json's lists: plays ${inWords(queries('plays'))}; `
+                    + `runs ${inWords(queries('runs'))}; and what the page's CSS uses that one of plays lacks`,
+            );
         }
         process.exit(failures.length === 0 ? 0 : 1);
     } else {

@@ -32,14 +32,17 @@ function roomForCells(frame) {
         const stage = document.getElementById('stage');
         return {
             width: stage.clientWidth - framePadding(['Left', 'Right']),
-            height: stage.clientHeight - document.getElementById('controls').offsetHeight
-                - framePadding(['Top', 'Bottom']),
+            height:
+                stage.clientHeight - document.getElementById('controls').offsetHeight - framePadding(['Top', 'Bottom']),
         };
     }
     const parent = frame.parentElement;
     const parentStyle = getComputedStyle(parent);
     return {
-        width: parent.clientWidth - parseFloat(parentStyle.paddingLeft) - parseFloat(parentStyle.paddingRight)
+        width:
+            parent.clientWidth
+            - parseFloat(parentStyle.paddingLeft)
+            - parseFloat(parentStyle.paddingRight)
             - framePadding(['Left', 'Right']),
         // A little air above and below, once the visitor has scrolled to it.
         height: window.innerHeight - framePadding(['Top', 'Bottom']) - 8,
@@ -55,8 +58,8 @@ const clamp = (value, low, high) => Math.max(low, Math.min(high, Math.floor(valu
 // the largest text; else as few cells as the show needs, down to 58×21, when
 // fewer give larger text, and as many as fit at that size.
 export function chooseFit(room, cell, cap = largestFontSize) {
-    const fontFor = (columns, rows) => Math.min(cap, room.width / (columns * cell.width),
-        room.height / (rows * cell.height));
+    const fontFor = (columns, rows) =>
+        Math.min(cap, room.width / (columns * cell.width), room.height / (rows * cell.height));
     const full = fontFor(terminalSizes.columns, terminalSizes.rows);
     const largest = fontFor(terminalSizes.fewestColumns, terminalSizes.fewestRows);
     if (largest <= full) {
@@ -122,8 +125,10 @@ function fitTerminal(terminal, spacing) {
         const before = { columns: terminal.cols, rows: terminal.rows };
         setFontSize(terminal, size + 0.25, spacing);
         const { width, height } = drawn();
-        resizeTo(clamp(room.width / (width / terminal.cols), terminalSizes.fewestColumns, terminalSizes.columns),
-            clamp(room.height / (height / terminal.rows), terminalSizes.fewestRows, terminalSizes.rows));
+        resizeTo(
+            clamp(room.width / (width / terminal.cols), terminalSizes.fewestColumns, terminalSizes.columns),
+            clamp(room.height / (height / terminal.rows), terminalSizes.fewestRows, terminalSizes.rows),
+        );
         if (!fits()) {
             setFontSize(terminal, size, spacing);
             resizeTo(before.columns, before.rows);

@@ -10,9 +10,9 @@ const barLine = /^\[[# ]*\]\s*(\d+)%$/;
 // percentage. Returns { write(bytes), reset() }.
 export function createLineReader(tell) {
     let decoder = new TextDecoder();
-    let line = [];  // the current line's characters, as the cursor left them
+    let line = []; // the current line's characters, as the cursor left them
     let column = 0;
-    let inSequence = false;  // inside an escape sequence, up to its final letter
+    let inSequence = false; // inside an escape sequence, up to its final letter
 
     function read(character) {
         if (inSequence) {

@@ -27,7 +27,7 @@ const show = {
     terminal: null,
     narrator: null, // tells a screen reader each line once it is complete
     program: null, // the worker that runs the program
-    startedAt: 0,  // performance.now() when main was called
+    startedAt: 0, // performance.now() when main was called
     handOvers: [], // { at: milliseconds since startedAt, bytes: Uint8Array }
     ended: false,
     endedAt: null, // milliseconds since startedAt when main returned

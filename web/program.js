@@ -11,12 +11,13 @@ export function loadProgram() {
 // What to tell a visitor whose browser cannot start the program's worker.
 function workerFailure(cause) {
     // eslint-disable-next-line es-x/no-error-cause -- ignored where unknown (Chrome 93, Firefox 91, Safari 15)
-    const error = new Error('the program\'s worker could not start', { cause });
-    error.forVisitor = location.protocol === 'file:'
-        ? 'Ce navigateur ne joue pas le spectacle depuis un dossier ouvert sur le disque : servez le dossier '
-            + 'par un serveur web (par exemple « python3 -m http.server » dans le dossier), puis ouvrez '
-            + 'http://localhost:8000.'
-        : "Ce navigateur n'a pas pu lancer le programme du spectacle.";
+    const error = new Error("the program's worker could not start", { cause });
+    error.forVisitor =
+        location.protocol === 'file:'
+            ? 'Ce navigateur ne joue pas le spectacle depuis un dossier ouvert sur le disque : servez le dossier '
+              + 'par un serveur web (par exemple « python3 -m http.server » dans le dossier), puis ouvrez '
+              + 'http://localhost:8000.'
+            : "Ce navigateur n'a pas pu lancer le programme du spectacle.";
     return error;
 }
 
@@ -24,7 +25,8 @@ function workerFailure(cause) {
 // between two letters (Atomics.wait on a shared WebAssembly.Memory).
 function pauseFailure(cause) {
     const error = new Error(`the program's worker may not block: ${cause}`);
-    error.forVisitor = 'Ce navigateur ne sait pas jouer le spectacle : il ne laisse pas son programme attendre '
+    error.forVisitor =
+        'Ce navigateur ne sait pas jouer le spectacle : il ne laisse pas son programme attendre '
         + 'entre deux lettres.';
     return error;
 }
@@ -58,10 +60,14 @@ export function runProgram({ signal, alreadyShown = 0, onWorker, handOver, start
             return;
         }
         onWorker(worker);
-        signal.addEventListener('abort', () => {
-            worker.terminate();
-            reject(endedRun(signal));
-        }, { once: true });
+        signal.addEventListener(
+            'abort',
+            () => {
+                worker.terminate();
+                reject(endedRun(signal));
+            },
+            { once: true },
+        );
         worker.onerror = (event) => {
             event.preventDefault();
             reject(workerFailure(event.message));

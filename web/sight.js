@@ -15,13 +15,18 @@ export function whenFirstSeen(element, seen, { signal, unseen } = {}) {
     let inView = typeof IntersectionObserver !== 'function';
     let observed = inView;
     let done = false;
-    const observer = inView ? null : new IntersectionObserver((entries) => {
-        const entry = entries[entries.length - 1];
-        // A share exactly at the threshold may come out a hair below it.
-        inView = entry.isIntersecting && entry.intersectionRatio >= shareInView - 0.001;
-        observed = true;
-        look();
-    }, { threshold: shareInView });
+    const observer = inView
+        ? null
+        : new IntersectionObserver(
+              (entries) => {
+                  const entry = entries[entries.length - 1];
+                  // A share exactly at the threshold may come out a hair below it.
+                  inView = entry.isIntersecting && entry.intersectionRatio >= shareInView - 0.001;
+                  observed = true;
+                  look();
+              },
+              { threshold: shareInView },
+          );
     const stop = () => {
         done = true;
         observer?.disconnect();

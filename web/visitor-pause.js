@@ -11,18 +11,19 @@ export function createVisitorPause() {
     let wake = null; // resolves the wait of a run that is paused
     let stretch = null; // the AbortController of the stretch of the run under way
     // Resolves on resume; rejects if `signal` ends the run first.
-    const untilResumed = (signal) => new Promise((resolve, reject) => {
-        const end = () => reject(endedRun(signal));
-        if (signal.aborted) {
-            end();
-            return;
-        }
-        signal.addEventListener('abort', end, { once: true });
-        wake = () => {
-            signal.removeEventListener('abort', end);
-            resolve();
-        };
-    });
+    const untilResumed = (signal) =>
+        new Promise((resolve, reject) => {
+            const end = () => reject(endedRun(signal));
+            if (signal.aborted) {
+                end();
+                return;
+            }
+            signal.addEventListener('abort', end, { once: true });
+            wake = () => {
+                signal.removeEventListener('abort', end);
+                resolve();
+            };
+        });
 
     return {
         paused: () => paused,

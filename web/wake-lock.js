@@ -19,20 +19,27 @@ export function createScreenKeeper(doc, wakeLock) {
     const ask = () => {
         if (!wanted || held !== null || asking || doc.visibilityState !== 'visible') return;
         asking = true;
-        wakeLock.request('screen').then((sentinel) => {
-            asking = false;
-            // Let go of meanwhile, or hidden before it came: not kept.
-            if (!wanted || doc.visibilityState !== 'visible') {
-                letGoOf(sentinel);
-                return;
-            }
-            held = sentinel;
-            sentinel.addEventListener('release', () => {
-                if (held === sentinel) held = null;
-            }, { once: true });
-        }, () => {
-            asking = false;
-        });
+        wakeLock.request('screen').then(
+            (sentinel) => {
+                asking = false;
+                // Let go of meanwhile, or hidden before it came: not kept.
+                if (!wanted || doc.visibilityState !== 'visible') {
+                    letGoOf(sentinel);
+                    return;
+                }
+                held = sentinel;
+                sentinel.addEventListener(
+                    'release',
+                    () => {
+                        if (held === sentinel) held = null;
+                    },
+                    { once: true },
+                );
+            },
+            () => {
+                asking = false;
+            },
+        );
     };
     doc.addEventListener('visibilitychange', ask);
     return {

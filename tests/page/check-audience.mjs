@@ -26,18 +26,46 @@ import { mkdirSync, symlinkSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { readFileSync } from 'node:fs';
-import { axePath, checkArguments, expectNoAxeViolation, expectTheFirstHandOvers, expectTheWholeShow, lateness, modulePath,
-    pause, recordMessagesInPage, recordVisibilityInPage, waitForFrame, waitForSizeInPage, waitForStart,
-    withPage, writeHostPage } from '../support/page-driver.mjs';
-import { expect, expectedLinesAfter, expectFinalScreen, expectFitsAFrameOf, finish, readFitInPage, readScreenInPage,
-    readStageInPage, stoppedWords, waitingWords } from '../support/show-checks.mjs';
+import {
+    axePath,
+    checkArguments,
+    expectNoAxeViolation,
+    expectTheFirstHandOvers,
+    expectTheWholeShow,
+    lateness,
+    modulePath,
+    pause,
+    recordMessagesInPage,
+    recordVisibilityInPage,
+    waitForFrame,
+    waitForSizeInPage,
+    waitForStart,
+    withPage,
+    writeHostPage,
+} from '../support/page-driver.mjs';
+import {
+    expect,
+    expectedLinesAfter,
+    expectFinalScreen,
+    expectFitsAFrameOf,
+    finish,
+    readFitInPage,
+    readScreenInPage,
+    readStageInPage,
+    stoppedWords,
+    waitingWords,
+} from '../support/show-checks.mjs';
 
 const engines = ['chromium', 'firefox'];
 const inWebKit = ['background', 'down-a-post', 'slides', 'host', 'frames'];
-const context = checkArguments('check-audience.mjs background:ENGINE|down-a-post:ENGINE|slides:ENGINE|host:ENGINE'
-    + '|frames:chromium|frames:webkit|disk:ENGINE', (name, argument) => (['background', 'down-a-post', 'slides', 'host',
-    'disk'].includes(name) && engines.includes(argument)) || (name === 'frames' && argument === 'chromium')
-    || (inWebKit.includes(name) && argument === 'webkit'));
+const context = checkArguments(
+    'check-audience.mjs background:ENGINE|down-a-post:ENGINE|slides:ENGINE|host:ENGINE'
+        + '|frames:chromium|frames:webkit|disk:ENGINE',
+    (name, argument) =>
+        (['background', 'down-a-post', 'slides', 'host', 'disk'].includes(name) && engines.includes(argument))
+        || (name === 'frames' && argument === 'chromium')
+        || (inWebKit.includes(name) && argument === 'webkit'),
+);
 const { expected } = context;
 // When the audience comes: 20 s after the page was opened.
 const seenAfter = 20000;
@@ -52,8 +80,10 @@ mkdirSync(hostFolder, { recursive: true });
 const writeHost = (file, page) => writeHostPage(hostFolder, file, page);
 
 // The embed's address for host pages: served from the page's own origin, or its file on disk.
-const embedAddress = (engine) => (engine.origin === 'file://'
-    ? pathToFileURL(join(context.folder, 'embed.html')).href : `${engine.origin}/embed.html`);
+const embedAddress = (engine) =>
+    engine.origin === 'file://'
+        ? pathToFileURL(join(context.folder, 'embed.html')).href
+        : `${engine.origin}/embed.html`;
 
 // In the page: the time now on the clock that every document shares.
 const nowInPage = () => performance.timeOrigin + performance.now();
@@ -63,15 +93,21 @@ const nowInPage = () => performance.timeOrigin + performance.now();
 // `inView`: out of view the browser draws nothing), and the status line says
 // `words`, when it begins.
 function expectWaiting(stage, where, inView, words = waitingWords) {
-    expect(stage.startedAt === 0 && stage.handOvers === 0 && !stage.running && !stage.ended,
+    expect(
+        stage.startedAt === 0 && stage.handOvers === 0 && !stage.running && !stage.ended,
         `${where}, nothing runs (started at ${stage.startedAt}, ${stage.handOvers} hand-overs, `
-        + `${stage.running ? 'a program' : 'no program'})`);
-    expect(stage.text === '' && stage.told === '' && stage.cursorAt?.join() === '0,0' && (stage.cursorDrawn || !inView),
+            + `${stage.running ? 'a program' : 'no program'})`,
+    );
+    expect(
+        stage.text === '' && stage.told === '' && stage.cursorAt?.join() === '0,0' && (stage.cursorDrawn || !inView),
         `${where}, the terminal is empty, its cursor at the top left${inView ? ', drawn' : ''} `
-        + `(${JSON.stringify(stage.text.slice(0, 40))}, cursor at ${stage.cursorAt}, ${stage.cursorDrawn ? '' : 'not '}drawn)`);
-    expect(stage.status === words && stage.control === null,
+            + `(${JSON.stringify(stage.text.slice(0, 40))}, cursor at ${stage.cursorAt}, ${stage.cursorDrawn ? '' : 'not '}drawn)`,
+    );
+    expect(
+        stage.status === words && stage.control === null,
         `${where}, the status line says ${JSON.stringify(words)} and no button is offered `
-        + `(${JSON.stringify(stage.status)}, ${stage.control ?? 'none'})`);
+            + `(${JSON.stringify(stage.status)}, ${stage.control ?? 'none'})`,
+    );
 }
 
 // The show seen at `seenAt` on the shared clock: it starts soon after; resolves
@@ -80,8 +116,10 @@ async function expectStartOnSight(view, seenAt, where) {
     await waitForStart(view);
     const stage = await view.evaluate(readStageInPage);
     const delay = stage.startedOnSharedClock - seenAt;
-    expect(delay >= -1 && delay <= lateness, `${where}, the show starts once it is seen, ${delay.toFixed(0)} ms after `
-        + `(at most ${lateness} ms)`);
+    expect(
+        delay >= -1 && delay <= lateness,
+        `${where}, the show starts once it is seen, ${delay.toFixed(0)} ms after ` + `(at most ${lateness} ms)`,
+    );
     return delay;
 }
 
@@ -91,8 +129,10 @@ async function expectTheShowFromSight(view, seenAt, where) {
     const started = await view.evaluate(() => performance.timeOrigin + show.startedAt);
     const firstLetter = started + (record.handOvers[0]?.at ?? NaN) - seenAt;
     console.log(`${where}: the first letter came ${(firstLetter / 1000).toFixed(2)} s after it was seen`);
-    expect(firstLetter >= 10000 - 1 && firstLetter <= 10000 + lateness,
-        `${where}, the first letter comes 10 s after the show is seen (${(firstLetter / 1000).toFixed(2)} s)`);
+    expect(
+        firstLetter >= 10000 - 1 && firstLetter <= 10000 + lateness,
+        `${where}, the first letter comes 10 s after the show is seen (${(firstLetter / 1000).toFixed(2)} s)`,
+    );
 }
 
 async function checkBackgroundTab(engineName) {
@@ -104,13 +144,21 @@ async function checkBackgroundTab(engineName) {
         await engine.page.bringToFront();
         await engine.waitUntil(() => window.visibility.length > 1, 10000).catch(() => {});
         const visibility = await engine.evaluate(() => window.visibility);
-        console.log(`visibility: ${JSON.stringify(visibility.map(({ state, handOvers, started }) => ({ state, handOvers, started })))}`);
+        console.log(
+            `visibility: ${JSON.stringify(visibility.map(({ state, handOvers, started }) => ({ state, handOvers, started })))}`,
+        );
         const [loaded, front] = visibility;
-        expect(loaded.state === 'hidden' && front?.state === 'visible' && visibility.length === 2,
-            `the page loaded in a hidden tab and came to the front ${((front?.at - loaded.at) / 1000).toFixed(1)} s later`);
-        const typed = expectedLinesAfter(expected, front?.handOvers ?? 0).join('').replace(/\s/g, '').length;
-        expect(front?.started === false && front?.handOvers === 0,
-            `when it came to the front, nothing had run (${front?.handOvers} hand-overs; ${typed} characters on screen)`);
+        expect(
+            loaded.state === 'hidden' && front?.state === 'visible' && visibility.length === 2,
+            `the page loaded in a hidden tab and came to the front ${((front?.at - loaded.at) / 1000).toFixed(1)} s later`,
+        );
+        const typed = expectedLinesAfter(expected, front?.handOvers ?? 0)
+            .join('')
+            .replace(/\s/g, '').length;
+        expect(
+            front?.started === false && front?.handOvers === 0,
+            `when it came to the front, nothing had run (${front?.handOvers} hand-overs; ${typed} characters on screen)`,
+        );
         await expectStartOnSight(engine, front.at, 'brought to the front');
         await expectTheShowFromSight(engine, front.at, 'brought to the front at 20 s');
     });
@@ -129,15 +177,22 @@ async function checkBackgroundWindowInWebKit() {
         await engine.reveal();
         await engine.waitUntil(() => window.visibility.some(({ state }) => state === 'visible'), 10000).catch(() => {});
         const visibility = await engine.evaluate(() => window.visibility);
-        console.log(`visibility: ${JSON.stringify(visibility.map(({ state, handOvers, started }) => ({ state, handOvers, started })))}`);
+        console.log(
+            `visibility: ${JSON.stringify(visibility.map(({ state, handOvers, started }) => ({ state, handOvers, started })))}`,
+        );
         // Restoring a window may tell more than one change: the first back to visible counts.
         const [loaded] = visibility;
         const front = visibility.find(({ state }) => state === 'visible');
-        expect(loaded.state === 'hidden' && front !== undefined && loaded.started === false, `the page loaded in a `
-            + `minimised window, where nothing started, and was restored ${((front?.at - loaded.at) / 1000).toFixed(1)} s `
-            + `later (${loaded.state} at load, ${loaded.started ? 'started' : 'not started'})`);
-        expect(front?.started === false && front?.handOvers === 0,
-            `when it was restored, nothing had run (${front?.handOvers} hand-overs)`);
+        expect(
+            loaded.state === 'hidden' && front !== undefined && loaded.started === false,
+            `the page loaded in a `
+                + `minimised window, where nothing started, and was restored ${((front?.at - loaded.at) / 1000).toFixed(1)} s `
+                + `later (${loaded.state} at load, ${loaded.started ? 'started' : 'not started'})`,
+        );
+        expect(
+            front?.started === false && front?.handOvers === 0,
+            `when it was restored, nothing had run (${front?.handOvers} hand-overs)`,
+        );
         if (!front) return;
         await expectStartOnSight(engine, front.at, 'restored');
         await expectTheFirstHandOvers(engine, expected, 'restored after 10 s');
@@ -148,23 +203,31 @@ async function checkDownAPost(engineName) {
     await withPage(context, { engine: engineName, throttled: true, hostFolder }, async (engine) => {
         // The frame down the post is loaded at once, not lazily: Firefox would load a lazy one
         // only once it is scrolled to, and the show must wait all the same.
-        const frame = (id, loading) => `<iframe id="${id}" src="${embedAddress(engine)}?${id}" `
+        const frame = (id, loading) =>
+            `<iframe id="${id}" src="${embedAddress(engine)}?${id}" `
             + `title="entrevers, le spectacle" width="700" height="450" loading="${loading}" allow="fullscreen"></iframe>`;
-        await engine.openHost(writeHost('post.html', {
-            title: 'A post with the show twice',
-            head: '<style>body { margin: 1rem; font-family: sans-serif; } iframe { border: 0; display: block; }'
-                + ' .further { height: 300vh; }</style>\n',
-            body: `<h1>A post</h1>\n<p>The show, right here:</p>\n${frame('top', 'lazy')}\n`
-                + `<p class="further">And three screens further down:</p>\n${frame('down', 'eager')}\n`
-                + '<p>The end of the post.</p>',
-        }));
+        await engine.openHost(
+            writeHost('post.html', {
+                title: 'A post with the show twice',
+                head:
+                    '<style>body { margin: 1rem; font-family: sans-serif; } iframe { border: 0; display: block; }'
+                    + ' .further { height: 300vh; }</style>\n',
+                body:
+                    `<h1>A post</h1>\n<p>The show, right here:</p>\n${frame('top', 'lazy')}\n`
+                    + `<p class="further">And three screens further down:</p>\n${frame('down', 'eager')}\n`
+                    + '<p>The end of the post.</p>',
+            }),
+        );
         const openedAt = await engine.evaluate(nowInPage);
         const top = await waitForFrame(engine, 'embed.html?top');
         await waitForStart(top);
         const topStage = await top.evaluate(readStageInPage);
         const topDelay = topStage.startedOnSharedClock - openedAt;
-        expect(topDelay <= lateness, `the frame at the top, in view as the post opens, starts with it: `
-            + `${topDelay.toFixed(0)} ms after the post's load (at most ${lateness} ms)`);
+        expect(
+            topDelay <= lateness,
+            `the frame at the top, in view as the post opens, starts with it: `
+                + `${topDelay.toFixed(0)} ms after the post's load (at most ${lateness} ms)`,
+        );
         await pause(seenAfter);
         const down = await waitForFrame(engine, 'embed.html?down');
         await down.waitUntil(() => window.show?.terminal, 10000);
@@ -173,18 +236,28 @@ async function checkDownAPost(engineName) {
         // A host's "slide:stop" before the show was ever seen leaves it waiting for sight, and saying so.
         await down.evaluate(recordMessagesInPage);
         await engine.evaluate(() => document.getElementById('down').contentWindow.postMessage('slide:stop', '*'));
-        const stopHandled = await down.waitUntil(() => window.messagesReceived.length >= 1, 20000)
-            .then(() => true, () => false);
+        const stopHandled = await down
+            .waitUntil(() => window.messagesReceived.length >= 1, 20000)
+            .then(
+                () => true,
+                () => false,
+            );
         expect(stopHandled, 'three screens down, the frame has handled its host\'s "slide:stop"');
-        expectWaiting(await down.evaluate(readStageInPage), 'three screens down, after its host\'s "slide:stop"', false);
+        expectWaiting(
+            await down.evaluate(readStageInPage),
+            'three screens down, after its host\'s "slide:stop"',
+            false,
+        );
         const { scrolledAt, scrolledTo } = await engine.evaluate(() => {
             const at = performance.timeOrigin + performance.now();
             document.getElementById('down').scrollIntoView({ block: 'center' });
             return { scrolledAt: at, scrolledTo: window.scrollY };
         });
         const delay = await expectStartOnSight(down, scrolledAt, 'scrolled to at 20 s');
-        console.log(`three screens down: ${unseen.text.replace(/\s/g, '').length} characters on screen when it came `
-            + `into view; started ${delay.toFixed(0)} ms later`);
+        console.log(
+            `three screens down: ${unseen.text.replace(/\s/g, '').length} characters on screen when it came `
+                + `into view; started ${delay.toFixed(0)} ms later`,
+        );
         // In WebKit, the frame down the post is judged by its first hand-overs, which come
         // while the one at the top plays on: one whole show in the seconds of one.
         if (engineName === 'webkit') {
@@ -192,25 +265,47 @@ async function checkDownAPost(engineName) {
             // WebDriver focuses the document it goes to, as a reader's click would: the reader
             // is in the frame down the post, which sees the one at the top, of its own origin, end.
             // (A post of another origin lets its frames be counted and reached, not listed.)
-            const topFrameInPage = () => Array.from({ length: parent.length }, (_, index) => parent[index])
-                .find((frame) => frame.location.href.endsWith('?top'));
-            const focus = await down.waitUntil(`() => (${topFrameInPage})().show.ended`, expected.totalMillis + 60000)
-                .then(() => down.evaluate((finder) => {
-                    const topFrame = new Function(`return (${finder})();`)();
-                    return { here: document.hasFocus(), top: topFrame.document.hasFocus(),
-                        active: topFrame.document.activeElement?.id || topFrame.document.activeElement?.localName };
-                }, topFrameInPage.toString()), (error) => ({ error: error.message }));
-            expect(focus.here === true && focus.top === false, `the show at the top ends out of view and leaves the `
-                + `focus in the frame down the post, where the reader is (${focus.error ?? `${focus.here ? '' : 'not '}`
-                + `there; the frame at the top ${focus.top ? 'has' : 'has not'} it, on its ${focus.active}`})`);
+            const topFrameInPage = () =>
+                Array.from({ length: parent.length }, (_, index) => parent[index]).find((frame) =>
+                    frame.location.href.endsWith('?top'),
+                );
+            const focus = await down
+                .waitUntil(`() => (${topFrameInPage})().show.ended`, expected.totalMillis + 60000)
+                .then(
+                    () =>
+                        down.evaluate((finder) => {
+                            const topFrame = new Function(`return (${finder})();`)();
+                            return {
+                                here: document.hasFocus(),
+                                top: topFrame.document.hasFocus(),
+                                active:
+                                    topFrame.document.activeElement?.id || topFrame.document.activeElement?.localName,
+                            };
+                        }, topFrameInPage.toString()),
+                    (error) => ({ error: error.message }),
+                );
+            expect(
+                focus.here === true && focus.top === false,
+                `the show at the top ends out of view and leaves the `
+                    + `focus in the frame down the post, where the reader is (${
+                        focus.error
+                        ?? `${focus.here ? '' : 'not '}`
+                            + `there; the frame at the top ${focus.top ? 'has' : 'has not'} it, on its ${focus.active}`
+                    })`,
+            );
         }
         await expectTheWholeShow(top, expected, 'the frame at the top, seen at once');
         // Its end, out of view, leaves the reader where they are: it takes neither the focus nor the scroll.
-        const reader = await engine.evaluate(() => ({ scrollY: window.scrollY,
-            focused: document.activeElement?.id || document.activeElement?.localName }));
-        expect(reader.scrollY === scrolledTo && (engineName === 'webkit' || reader.focused !== 'top'), `the show at the `
-            + `top ends out of view and leaves the post where the reader is (scrolled to ${reader.scrollY} px of `
-            + `${scrolledTo}${engineName === 'webkit' ? '' : `; the focus on ${reader.focused ?? 'nothing'}`})`);
+        const reader = await engine.evaluate(() => ({
+            scrollY: window.scrollY,
+            focused: document.activeElement?.id || document.activeElement?.localName,
+        }));
+        expect(
+            reader.scrollY === scrolledTo && (engineName === 'webkit' || reader.focused !== 'top'),
+            `the show at the `
+                + `top ends out of view and leaves the post where the reader is (scrolled to ${reader.scrollY} px of `
+                + `${scrolledTo}${engineName === 'webkit' ? '' : `; the focus on ${reader.focused ?? 'nothing'}`})`,
+        );
         if (engineName !== 'webkit') {
             await expectTheShowFromSight(down, scrolledAt, 'the frame three screens down, scrolled to at 20 s');
         }
@@ -225,9 +320,10 @@ function goToSlide(index) {
 }
 
 // The deck's frames that hold the show; in WebKit, that reveal.js has given its address.
-const embedFramesIn = async (engine) => (engine.page === null
-    ? engine.evaluate(() => document.querySelectorAll('iframe[src*="embed.html"]').length)
-    : engine.page.frames().filter((frame) => frame.url().includes('embed.html')).length);
+const embedFramesIn = async (engine) =>
+    engine.page === null
+        ? engine.evaluate(() => document.querySelectorAll('iframe[src*="embed.html"]').length)
+        : engine.page.frames().filter((frame) => frame.url().includes('embed.html')).length;
 
 async function checkSlides(engineName) {
     try {
@@ -238,20 +334,26 @@ async function checkSlides(engineName) {
     // In WebKit, which composites the scaled deck anew at each letter on the processor
     // (Xvfb has no GPU: 2.5 cores at 1280×720), a deck as small as a phone's in landscape.
     const webkit = engineName === 'webkit';
-    const options = { engine: engineName, throttled: true, hostFolder,
+    const options = {
+        engine: engineName,
+        throttled: true,
+        hostFolder,
         viewport: webkit ? { width: 640, height: 360 } : { width: 1280, height: 720 },
-        beforeScripts: [recordMessagesInPage] };
+        beforeScripts: [recordMessagesInPage],
+    };
     // A deck whose third slide frames the show, its address given as `attribute`.
-    const deck = (engine, attribute) => writeHost(`deck-${attribute}.html`, {
-        title: 'A deck with the show on its third slide',
-        head: '<link rel="stylesheet" href="reveal/reveal.css">\n<link rel="stylesheet" href="reveal/theme/black.css">\n',
-        body: '<div class="reveal"><div class="slides">\n<section><h1>A talk</h1></section>\n'
-            + '<section><h2>Before the show</h2></section>\n'
-            + `<section><iframe ${attribute}="${embedAddress(engine)}" title="entrevers, le spectacle" width="960" `
-            + 'height="540" allow="fullscreen"></iframe></section>\n<section><h2>After the show</h2></section>\n'
-            + '</div></div>\n<script src="reveal/reveal.js"></script>\n'
-            + '<script>Reveal.initialize({ width: 960, height: 540, hash: false, transition: "none" });</script>',
-    });
+    const deck = (engine, attribute) =>
+        writeHost(`deck-${attribute}.html`, {
+            title: 'A deck with the show on its third slide',
+            head: '<link rel="stylesheet" href="reveal/reveal.css">\n<link rel="stylesheet" href="reveal/theme/black.css">\n',
+            body:
+                '<div class="reveal"><div class="slides">\n<section><h1>A talk</h1></section>\n'
+                + '<section><h2>Before the show</h2></section>\n'
+                + `<section><iframe ${attribute}="${embedAddress(engine)}" title="entrevers, le spectacle" width="960" `
+                + 'height="540" allow="fullscreen"></iframe></section>\n<section><h2>After the show</h2></section>\n'
+                + '</div></div>\n<script src="reveal/reveal.js"></script>\n'
+                + '<script>Reveal.initialize({ width: 960, height: 540, hash: false, transition: "none" });</script>',
+        });
     // With a plain src, reveal.js loads the frame with the deck and lays its slide
     // out in place, hidden: in view as far as any browser tells a page, it plays
     // at once, and reveal.js's "slide:start", when its slide is shown, finds it
@@ -267,19 +369,28 @@ async function checkSlides(engineName) {
         const before = await early.evaluate(readStageInPage);
         const shownAt = await engine.evaluate(goToSlide, 2);
         const startDelay = before.startedAt > 0 ? before.startedOnSharedClock - openedAt : NaN;
-        expect(before.startedAt > 0 && startDelay <= lateness, `with src, the show starts with the deck, on its first `
-            + `slide, ${(startDelay / 1000).toFixed(2)} s after the deck's load (at most ${lateness} ms), before its own `
-            + `slide is shown ${((shownAt - openedAt) / 1000).toFixed(2)} s after it`);
-        await early.waitUntil(() => window.messagesReceived.some(({ data, fromParent }) => data === 'slide:start'
-            && fromParent), 10000);
+        expect(
+            before.startedAt > 0 && startDelay <= lateness,
+            `with src, the show starts with the deck, on its first `
+                + `slide, ${(startDelay / 1000).toFixed(2)} s after the deck's load (at most ${lateness} ms), before its own `
+                + `slide is shown ${((shownAt - openedAt) / 1000).toFixed(2)} s after it`,
+        );
+        await early.waitUntil(
+            () => window.messagesReceived.some(({ data, fromParent }) => data === 'slide:start' && fromParent),
+            10000,
+        );
         await early.waitUntil(() => performance.now() - show.startedAt > 15000, 30000);
         const after = await early.evaluate(readStageInPage);
-        const told = await early.evaluate(() => window.messagesReceived
-            .filter(({ data, fromParent }) => data === 'slide:start' && fromParent).length);
-        expect(told === 1 && after.startedAt === before.startedAt && after.running, `with src, its slide shown, `
-            + `reveal.js's "slide:start" came (${told} times) and changed nothing: 15 s into the show, the same run goes `
-            + `on (started at ${after.startedAt.toFixed(1)} ms, before its slide was shown at `
-            + `${before.startedAt.toFixed(1)} ms)`);
+        const told = await early.evaluate(
+            () => window.messagesReceived.filter(({ data, fromParent }) => data === 'slide:start' && fromParent).length,
+        );
+        expect(
+            told === 1 && after.startedAt === before.startedAt && after.running,
+            `with src, its slide shown, `
+                + `reveal.js's "slide:start" came (${told} times) and changed nothing: 15 s into the show, the same run goes `
+                + `on (started at ${after.startedAt.toFixed(1)} ms, before its slide was shown at `
+                + `${before.startedAt.toFixed(1)} ms)`,
+        );
     });
     await withPage(context, options, async (engine) => {
         await engine.page?.evaluateOnNewDocument(recordMessagesInPage);
@@ -287,7 +398,7 @@ async function checkSlides(engineName) {
         await engine.waitUntil(() => window.Reveal?.isReady(), 20000);
         await engine.evaluate(goToSlide, 1);
         await pause(5000);
-        expect(await embedFramesIn(engine) === 0, 'before its slide is shown, the show\'s frame is not loaded');
+        expect((await embedFramesIn(engine)) === 0, "before its slide is shown, the show's frame is not loaded");
         const shownAt = await engine.evaluate(goToSlide, 2);
         const first = await waitForFrame(engine, 'embed.html');
         await expectStartOnSight(first, shownAt, 'its slide shown');
@@ -295,22 +406,37 @@ async function checkSlides(engineName) {
         await first.waitUntil(() => performance.now() - show.startedAt > 15000 && show.handOvers.length > 0, 30000);
         // Seen, and told "slide:start" by reveal.js once loaded: the two start it once.
         const later = await first.evaluate(readStageInPage);
-        const told = await first.evaluate(() => window.messagesReceived
-            .filter(({ data, fromParent }) => data === 'slide:start' && fromParent).length);
-        expect(told === 1 && later.startedAt === run && later.handOvers > 0, `seen and told "slide:start" (${told} `
-            + `times), the show started once: 15 s on, the same run goes on (started at ${later.startedAt.toFixed(1)} ms, `
-            + `then ${run.toFixed(1)} ms)`);
+        const told = await first.evaluate(
+            () => window.messagesReceived.filter(({ data, fromParent }) => data === 'slide:start' && fromParent).length,
+        );
+        expect(
+            told === 1 && later.startedAt === run && later.handOvers > 0,
+            `seen and told "slide:start" (${told} `
+                + `times), the show started once: 15 s on, the same run goes on (started at ${later.startedAt.toFixed(1)} ms, `
+                + `then ${run.toFixed(1)} ms)`,
+        );
         // Its slide left, its frame's document goes, and the show's program with it: the frame holds no show.
         const leftAt = await engine.evaluate(goToSlide, 3);
-        const unloaded = await first.waitUntil(() => window.show === undefined, 10000).then(() => true, () => false);
+        const unloaded = await first
+            .waitUntil(() => window.show === undefined, 10000)
+            .then(
+                () => true,
+                () => false,
+            );
         const holding = await first.evaluate(() => location.href).catch((error) => `nothing (${error.message})`);
-        expect(unloaded, `its slide left 15 s into the show, reveal.js unloads its frame, and the show with it (the `
-            + `frame holds ${holding})`);
+        expect(
+            unloaded,
+            `its slide left 15 s into the show, reveal.js unloads its frame, and the show with it (the `
+                + `frame holds ${holding})`,
+        );
         const backAt = await engine.evaluate(goToSlide, 2);
         const second = await waitForFrame(engine, 'embed.html');
         const loadedAt = await second.evaluate(() => performance.timeOrigin);
-        expect(loadedAt > leftAt, `its slide come back to, its frame holds a new document, loaded `
-            + `${((loadedAt - leftAt) / 1000).toFixed(2)} s after the slide was left`);
+        expect(
+            loadedAt > leftAt,
+            `its slide come back to, its frame holds a new document, loaded `
+                + `${((loadedAt - leftAt) / 1000).toFixed(2)} s after the slide was left`,
+        );
         await expectStartOnSight(second, backAt, 'its slide come back to');
         if (webkit) await expectTheFirstHandOvers(second, expected, 'its slide come back to, from the beginning');
         else await expectTheShowFromSight(second, backAt, 'its slide come back to, from the beginning');
@@ -323,10 +449,26 @@ async function checkSlides(engineName) {
 // "slide:start" too, which changes nothing while the show plays.
 function postOtherMessages({ andStart }) {
     const frame = document.getElementById('show').contentWindow;
-    const messages = ['slide:starts', 'Slide:Start', ' slide:start', 'slide:stop ', 'slide:start\n', 'slide:pause',
-        'start', '{"method":"play"}', '{"event":"command","func":"pauseVideo","args":""}', { type: 'slide:start' },
-        ['slide:stop'], { data: 'slide:stop' }, 42, null, undefined, true, `slide:stop${'.'.repeat(1000000)}`,
-        'slide:start'.repeat(100000)];
+    const messages = [
+        'slide:starts',
+        'Slide:Start',
+        ' slide:start',
+        'slide:stop ',
+        'slide:start\n',
+        'slide:pause',
+        'start',
+        '{"method":"play"}',
+        '{"event":"command","func":"pauseVideo","args":""}',
+        { type: 'slide:start' },
+        ['slide:stop'],
+        { data: 'slide:stop' },
+        42,
+        null,
+        undefined,
+        true,
+        `slide:stop${'.'.repeat(1000000)}`,
+        'slide:start'.repeat(100000),
+    ];
     for (const message of messages) frame.postMessage(message, '*');
     if (andStart) frame.postMessage('slide:start', '*');
     return messages.length;
@@ -363,13 +505,16 @@ async function checkHostMessages(engineName) {
         const logged = [];
         engine.page?.on('console', (message) => logged.push(`${message.type()}: ${message.text()}`));
         writeHost('other.html', { title: 'Another frame', body: '<p>Another frame of the same page.</p>' });
-        await engine.openHost(writeHost('slide.html', {
-            title: 'A page that drives the show',
-            head: '<style>body { margin: 0; } iframe { border: 0; display: block; }</style>\n',
-            body: `<iframe id="show" src="${embedAddress(engine)}" title="entrevers, le spectacle" width="960" `
-                + 'height="540" allow="fullscreen"></iframe>\n'
-                + '<iframe id="other" src="other.html" title="Another frame" width="300" height="60"></iframe>',
-        }));
+        await engine.openHost(
+            writeHost('slide.html', {
+                title: 'A page that drives the show',
+                head: '<style>body { margin: 0; } iframe { border: 0; display: block; }</style>\n',
+                body:
+                    `<iframe id="show" src="${embedAddress(engine)}" title="entrevers, le spectacle" width="960" `
+                    + 'height="540" allow="fullscreen"></iframe>\n'
+                    + '<iframe id="other" src="other.html" title="Another frame" width="300" height="60"></iframe>',
+            }),
+        );
         const view = await waitForFrame(engine, 'embed.html');
         const other = await waitForFrame(engine, 'other.html');
         await waitForStart(view);
@@ -387,14 +532,23 @@ async function checkHostMessages(engineName) {
         // Read once a hand-over has come since: a restart would have set a new run before any
         // came (its first letter comes 10 s after its start), and stopped the old one's at once.
         const handledAt = await view.evaluate(() => performance.now());
-        const handOverSince = await view.waitUntil((since) => show.startedAt > 0
-            && show.handOvers.some(({ at }) => show.startedAt + at > since), 30000, handledAt)
-            .then(() => true, () => false);
+        const handOverSince = await view
+            .waitUntil(
+                (since) => show.startedAt > 0 && show.handOvers.some(({ at }) => show.startedAt + at > since),
+                30000,
+                handledAt,
+            )
+            .then(
+                () => true,
+                () => false,
+            );
         const after = await view.evaluate(readStageInPage);
-        expect(handOverSince && after.startedAt === playing.startedAt && after.running && !after.ended,
+        expect(
+            handOverSince && after.startedAt === playing.startedAt && after.running && !after.ended,
             `while it plays, ${count} other messages, another frame's "slide:stop" and "slide:start", and the host's `
-            + `"slide:start" change nothing: ${handOverSince ? 'a hand-over came since, and ' : 'no hand-over came since; '}`
-            + `the same run goes on (started at ${after.startedAt.toFixed(1)} ms, then ${playing.startedAt.toFixed(1)} ms)`);
+                + `"slide:start" change nothing: ${handOverSince ? 'a hand-over came since, and ' : 'no hand-over came since; '}`
+                + `the same run goes on (started at ${after.startedAt.toFixed(1)} ms, then ${playing.startedAt.toFixed(1)} ms)`,
+        );
 
         // "slide:stop" 15 s into the show: the stage as before the start, and it stays so.
         await view.waitUntil(() => performance.now() - show.startedAt > 15000, 30000);
@@ -402,17 +556,27 @@ async function checkHostMessages(engineName) {
         await handled(count + 4);
         // The stage is set once what the old run handed over is parsed: startedAt goes back to 0.
         // xterm.js draws the emptied terminal, its cursor too, in an animation frame after that.
-        await view.waitUntil(() => {
-            const cursor = document.querySelector('#terminal .xterm-cursor')?.getBoundingClientRect();
-            return show.startedAt === 0 && cursor?.width > 0 && cursor?.height > 0;
-        }, 10000).catch(() => {});
-        expectWaiting(await view.evaluate(readStageInPage), 'after "slide:stop" 15 s into the show', true,
-            stoppedWords);
+        await view
+            .waitUntil(() => {
+                const cursor = document.querySelector('#terminal .xterm-cursor')?.getBoundingClientRect();
+                return show.startedAt === 0 && cursor?.width > 0 && cursor?.height > 0;
+            }, 10000)
+            .catch(() => {});
+        expectWaiting(
+            await view.evaluate(readStageInPage),
+            'after "slide:stop" 15 s into the show',
+            true,
+            stoppedWords,
+        );
         await engine.evaluate(postOtherMessages, { andStart: false });
         await other.evaluate(postFromAnotherFrame);
         await handled(2 * count + 6);
-        expectWaiting(await view.evaluate(readStageInPage), 'stopped, once it has handled other messages too', true,
-            stoppedWords);
+        expectWaiting(
+            await view.evaluate(readStageInPage),
+            'stopped, once it has handled other messages too',
+            true,
+            stoppedWords,
+        );
 
         // "slide:start": the show from the beginning, exactly.
         const startedAt = await engine.evaluate(postToTheShow, 'slide:start');
@@ -421,7 +585,7 @@ async function checkHostMessages(engineName) {
             // Its first hand-overs only, and not played again once over: a whole show more
             // (53 s) than WebKit's share of the suite's two cores allows for it.
             await expectTheFirstHandOvers(view, expected, 'after "slide:start"');
-            logged.push(...await view.evaluate(() => window.consoleWritten));
+            logged.push(...(await view.evaluate(() => window.consoleWritten)));
         } else {
             await expectTheShowFromSight(view, startedAt, 'after "slide:start"');
 
@@ -450,20 +614,29 @@ async function checkFrames(engineName) {
     const names = Object.keys(frameSizes);
     const height = names.reduce((sum, name) => sum + frameSizes[name].height + 16, 16);
     await withPage(context, { engine: engineName, hostFolder, viewport: { width: 1000, height } }, async (engine) => {
-        await engine.openHost(writeHost('frames.html', {
-            title: 'The show in frames of every size',
-            head: '<style>body { margin: 8px; } iframe { border: 0; display: block; margin-bottom: 16px; }</style>\n',
-            body: names.map((name, index) => `<iframe id="frame-${index}" src="${embedAddress(engine)}?${index}" `
-                + `title="entrevers, ${name}" width="${frameSizes[name].width}" height="${frameSizes[name].height}"`
-                + `${frameSizes[name].fullScreen ? ' allow="fullscreen"' : ''}></iframe>`).join('\n'),
-        }));
+        await engine.openHost(
+            writeHost('frames.html', {
+                title: 'The show in frames of every size',
+                head: '<style>body { margin: 8px; } iframe { border: 0; display: block; margin-bottom: 16px; }</style>\n',
+                body: names
+                    .map(
+                        (name, index) =>
+                            `<iframe id="frame-${index}" src="${embedAddress(engine)}?${index}" `
+                            + `title="entrevers, ${name}" width="${frameSizes[name].width}" height="${frameSizes[name].height}"`
+                            + `${frameSizes[name].fullScreen ? ' allow="fullscreen"' : ''}></iframe>`,
+                    )
+                    .join('\n'),
+            }),
+        );
         const views = await Promise.all(names.map((name, index) => waitForFrame(engine, `embed.html?${index}`)));
         if (engineName === 'webkit') {
             // WebKit's window cannot be as tall as the page (its display is 1280×800): each
             // frame is scrolled into view in turn, and plays on once seen.
             for (const [index, view] of views.entries()) {
-                await engine.evaluate((id) => document.getElementById(id).scrollIntoView({ block: 'nearest' }),
-                    `frame-${index}`);
+                await engine.evaluate(
+                    (id) => document.getElementById(id).scrollIntoView({ block: 'nearest' }),
+                    `frame-${index}`,
+                );
                 await waitForStart(view);
             }
         }
@@ -474,8 +647,11 @@ async function checkFrames(engineName) {
             const where = `in a ${size.width}×${size.height} frame (${name})`;
             const fit = await views[index].evaluate(readFitInPage);
             expectFitsAFrameOf(fit, size, where);
-            expect(fit.fullScreenOffered === size.fullScreen, `${where}, full screen is offered only where the host `
-                + `allows it (${size.fullScreen ? 'allowed' : 'not allowed'}; ${fit.fullScreenOffered ? 'offered' : 'not offered'})`);
+            expect(
+                fit.fullScreenOffered === size.fullScreen,
+                `${where}, full screen is offered only where the host `
+                    + `allows it (${size.fullScreen ? 'allowed' : 'not allowed'}; ${fit.fullScreenOffered ? 'offered' : 'not offered'})`,
+            );
             expectFinalScreen(expected, await views[index].evaluate(readScreenInPage));
             if (engineName === 'webkit') await views[index].evaluate((source) => (0, eval)(source), axeSource());
             else await views[index].frame.addScriptTag({ path: axePath() });
@@ -498,17 +674,26 @@ async function checkFromDisk(engineName) {
     await withPage(context, { engine: engineName, fromDisk: true, hostFolder }, async (engine) => {
         await engine.open('embed.html');
         await expectTheWholeShow(engine, expected, 'embed.html opened from disk');
-        await engine.openHost(writeHost('post.html', {
-            title: 'A page on disk that frames the show',
-            body: `<iframe src="${embedAddress(engine)}" title="entrevers, le spectacle" width="700" height="450" `
-                + 'loading="lazy" allow="fullscreen"></iframe>',
-        }));
+        await engine.openHost(
+            writeHost('post.html', {
+                title: 'A page on disk that frames the show',
+                body:
+                    `<iframe src="${embedAddress(engine)}" title="entrevers, le spectacle" width="700" height="450" `
+                    + 'loading="lazy" allow="fullscreen"></iframe>',
+            }),
+        );
         await expectTheWholeShow(await waitForFrame(engine, 'embed.html'), expected, 'framed by a page on disk');
     });
 }
 
-const checks = { background: (engineName) => (engineName === 'webkit' ? checkBackgroundWindowInWebKit()
-    : checkBackgroundTab(engineName)), 'down-a-post': checkDownAPost, slides: checkSlides,
-    host: checkHostMessages, frames: checkFrames, disk: checkFromDisk };
+const checks = {
+    background: (engineName) =>
+        engineName === 'webkit' ? checkBackgroundWindowInWebKit() : checkBackgroundTab(engineName),
+    'down-a-post': checkDownAPost,
+    slides: checkSlides,
+    host: checkHostMessages,
+    frames: checkFrames,
+    disk: checkFromDisk,
+};
 await checks[context.name](context.argument);
 finish();

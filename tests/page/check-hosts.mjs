@@ -21,18 +21,40 @@ import { mkdirSync, readFileSync, symlinkSync, writeFileSync } from 'node:fs';
 import { basename, join } from 'node:path';
 import { launchChromium, launchFirefox } from '../support/browser.mjs';
 import { recordPageErrors, refuseOtherOrigins } from '../support/engines.mjs';
-import { checkArguments, expectNoErrorInPage, expectNothingForeign, expectTheFirstHandOvers, expectTheWholeShow,
-    firstHandOvers, frameView, lateness, modulePath, pause, waitForFrame, waitForStart,
-    webKitFrameView } from '../support/page-driver.mjs';
-import { expect, expectFitsAFrameOf, finish, readFitInPage, readStageInPage, waitingWords } from '../support/show-checks.mjs';
+import {
+    checkArguments,
+    expectNoErrorInPage,
+    expectNothingForeign,
+    expectTheFirstHandOvers,
+    expectTheWholeShow,
+    firstHandOvers,
+    frameView,
+    lateness,
+    modulePath,
+    pause,
+    waitForFrame,
+    waitForStart,
+    webKitFrameView,
+} from '../support/page-driver.mjs';
+import {
+    expect,
+    expectFitsAFrameOf,
+    finish,
+    readFitInPage,
+    readStageInPage,
+    waitingWords,
+} from '../support/show-checks.mjs';
 import { recordErrorsInPage, serveFolder } from '../support/serve.mjs';
 import { closeWindow, goToPlace, launchWebKit, openWindow, placeView } from '../support/webkit.mjs';
 
 const sites = ['same-site', 'other-site'];
 const engines = ['chromium', 'firefox'];
-const context = checkArguments('check-hosts.mjs same-site:ENGINE|other-site:ENGINE|sites:webkit|narrow:ENGINE',
-    (name, argument) => ((sites.includes(name) || name === 'narrow') && engines.includes(argument))
-        || (name === 'sites' && argument === 'webkit'));
+const context = checkArguments(
+    'check-hosts.mjs same-site:ENGINE|other-site:ENGINE|sites:webkit|narrow:ENGINE',
+    (name, argument) =>
+        ((sites.includes(name) || name === 'narrow') && engines.includes(argument))
+        || (name === 'sites' && argument === 'webkit'),
+);
 const inWebKit = context.argument === 'webkit';
 const { expected } = context;
 // The posts are read for a while before the reader scrolls down to the show.
@@ -46,24 +68,57 @@ const viewport = { width: 1280, height: 800 };
 // many pixels its border takes from each side, and, for one whose column is
 // narrower than the snippet's frame there, the column's width, as its source reads.
 const stylesheets = [
-    { name: 'Bootstrap', package: 'bootstrap', file: 'dist/css/bootstrap.min.css', container: 'container',
-        mark: { selector: 'main', property: 'max-width', value: '1140px' } },
-    { name: 'Pico', package: '@picocss/pico', file: 'css/pico.min.css', container: 'container',
-        mark: { selector: 'main', property: 'max-width', value: '1200px' } },
+    {
+        name: 'Bootstrap',
+        package: 'bootstrap',
+        file: 'dist/css/bootstrap.min.css',
+        container: 'container',
+        mark: { selector: 'main', property: 'max-width', value: '1140px' },
+    },
+    {
+        name: 'Pico',
+        package: '@picocss/pico',
+        file: 'css/pico.min.css',
+        container: 'container',
+        mark: { selector: 'main', property: 'max-width', value: '1200px' },
+    },
     // Its "*, :before, :after { box-sizing: border-box }" puts the browser's 2 px inset
     // border of a frame inside the snippet's width and height.
     // Its column, min(45rem, 90%), holds the article, less the article's 1 px border and 1rem padding.
-    { name: 'Simple.css', package: 'simpledotcss', file: 'simple.min.css',
-        mark: { selector: 'body', property: 'display', value: 'grid' }, borderInside: 2, column: 720 - 2 - 32 },
-    { name: 'Water.css', package: 'water.css', file: 'out/water.min.css',
-        mark: { selector: 'body', property: 'max-width', value: '800px' } },
+    {
+        name: 'Simple.css',
+        package: 'simpledotcss',
+        file: 'simple.min.css',
+        mark: { selector: 'body', property: 'display', value: 'grid' },
+        borderInside: 2,
+        column: 720 - 2 - 32,
+    },
+    {
+        name: 'Water.css',
+        package: 'water.css',
+        file: 'out/water.min.css',
+        mark: { selector: 'body', property: 'max-width', value: '800px' },
+    },
     // 38em of its 1.8rem text, on a root of 62.5 %: 38 × 18 px.
-    { name: 'Sakura', package: 'sakura.css', file: 'css/sakura.css',
-        mark: { selector: 'body', property: 'max-width', value: '684px' }, column: 684 },
-    { name: 'new.css', package: '@exampledev/new.css', file: 'new.css',
-        mark: { selector: 'body', property: 'max-width', value: '750px' } },
-    { name: 'MVP.css', package: 'mvp.css', file: 'mvp.css',
-        mark: { selector: 'main', property: 'max-width', value: '1080px' } },
+    {
+        name: 'Sakura',
+        package: 'sakura.css',
+        file: 'css/sakura.css',
+        mark: { selector: 'body', property: 'max-width', value: '684px' },
+        column: 684,
+    },
+    {
+        name: 'new.css',
+        package: '@exampledev/new.css',
+        file: 'new.css',
+        mark: { selector: 'body', property: 'max-width', value: '750px' },
+    },
+    {
+        name: 'MVP.css',
+        package: 'mvp.css',
+        file: 'mvp.css',
+        mark: { selector: 'main', property: 'max-width', value: '1080px' },
+    },
 ];
 // Unstyled posts whose frame top lands this far past a whole pixel, once scrolled to.
 const fractions = [0.22, 0.45, 0.55];
@@ -77,18 +132,23 @@ if (!snippet) {
 }
 const [, snippetText, snippetAddress] = snippet;
 // The size that the snippet gives its frame, as it is written there.
-const snippetSize = Object.fromEntries(['width', 'height'].map((side) => [side,
-    Number(new RegExp(`\\s${side}="(\\d+)"`).exec(snippetText)?.[1] ?? NaN)]));
-expect(snippetSize.width > 0 && snippetSize.height > 0, `the README's snippet gives its frame a width and a height `
-    + `(${snippetSize.width}×${snippetSize.height})`);
+const snippetSize = Object.fromEntries(
+    ['width', 'height'].map((side) => [side, Number(new RegExp(`\\s${side}="(\\d+)"`).exec(snippetText)?.[1] ?? NaN)]),
+);
+expect(
+    snippetSize.width > 0 && snippetSize.height > 0,
+    `the README's snippet gives its frame a width and a height ` + `(${snippetSize.width}×${snippetSize.height})`,
+);
 // The README's frame in a post, and the frame that a post loads with itself, further down.
 const readmeFrame = 'iframe:not(#loaded-with-the-post)';
 const eagerFrame = '#loaded-with-the-post';
-const eagerEmbed = (embed) => `<p>The same show, further down, loaded with the post:</p>\n<iframe `
+const eagerEmbed = (embed) =>
+    `<p>The same show, further down, loaded with the post:</p>\n<iframe `
     + `id="loaded-with-the-post" src="${embed}?loaded-with-the-post" title="entrevers, le spectacle, plus bas" `
     + 'width="700" height="450" loading="eager" allow="fullscreen"></iframe>';
 
-const paragraph = (index) => `<p>Paragraph ${index + 1} of the post. The transport of a subject to another `
+const paragraph = (index) =>
+    `<p>Paragraph ${index + 1} of the post. The transport of a subject to another `
     + 'multiverse is a small show in a terminal: it types its lines one byte at a time, draws a bar that '
     + 'climbs to 98 %, then fails in red. Readers scroll past this text on their way down to it, as they '
     + 'would in any post that shows a terminal program at work.</p>';
@@ -102,7 +162,8 @@ const leading = inWebKit ? 14 : 9;
 function stylishPost(sheet, embed, { loadedWithThePost = true } = {}) {
     const head = `<link rel="stylesheet" href="css/${basename(sheet.file)}">`;
     const container = sheet.container ? ` class="${sheet.container}"` : '';
-    const body = `<header><nav><a href="#">Home</a> <a href="#">Archive</a></nav></header>\n<main${container}>\n`
+    const body =
+        `<header><nav><a href="#">Home</a> <a href="#">Archive</a></nav></header>\n<main${container}>\n`
         + `<article>\n<h1>The show in a post, styled by ${sheet.name}</h1>\n${paragraphs(0, leading)}\n`
         + `${snippetText.replace(snippetAddress, embed)}\n${paragraphs(leading, leading + 10)}\n`
         + `${loadedWithThePost ? `${eagerEmbed(embed)}\n` : ''}`
@@ -113,7 +174,8 @@ function stylishPost(sheet, embed, { loadedWithThePost = true } = {}) {
 // An unstyled post whose frame top is `fraction` past a whole pixel in the page.
 function fractionPost(fraction, embed) {
     const head = '<style>body { margin: 0; font-family: sans-serif; } iframe { display: block; border: 0; }</style>';
-    const body = `<h1 style="margin: 0; height: 60px">A post</h1>\n<div style="height: ${1500 + fraction}px"></div>\n`
+    const body =
+        `<h1 style="margin: 0; height: 60px">A post</h1>\n<div style="height: ${1500 + fraction}px"></div>\n`
         + `${snippetText.replace(snippetAddress, embed)}\n<div style="height: 1500px"></div>\n${eagerEmbed(embed)}`;
     return { head, body };
 }
@@ -122,7 +184,10 @@ const hostFolder = join(context.artefacts, 'hosts', `hosts-${context.name}-${con
 mkdirSync(join(hostFolder, 'css'), { recursive: true });
 for (const sheet of stylesheets) {
     try {
-        symlinkSync(modulePath(`${sheet.package}/${sheet.file}`, sheet.package), join(hostFolder, 'css', basename(sheet.file)));
+        symlinkSync(
+            modulePath(`${sheet.package}/${sheet.file}`, sheet.package),
+            join(hostFolder, 'css', basename(sheet.file)),
+        );
     } catch (error) {
         if (error.code !== 'EEXIST') throw error;
     }
@@ -130,9 +195,12 @@ for (const sheet of stylesheets) {
 }
 
 function writePost(file, title, { head, body }) {
-    writeFileSync(join(hostFolder, file), '<!DOCTYPE html>\n<html lang="en">\n<head>\n<meta charset="utf-8">\n'
-        + '<meta name="viewport" content="width=device-width, initial-scale=1">\n'
-        + `<title>${title}</title>\n<link rel="icon" href="data:,">\n${head}\n</head>\n<body>\n${body}\n</body>\n</html>\n`);
+    writeFileSync(
+        join(hostFolder, file),
+        '<!DOCTYPE html>\n<html lang="en">\n<head>\n<meta charset="utf-8">\n'
+            + '<meta name="viewport" content="width=device-width, initial-scale=1">\n'
+            + `<title>${title}</title>\n<link rel="icon" href="data:,">\n${head}\n</head>\n<body>\n${body}\n</body>\n</html>\n`,
+    );
     return file;
 }
 
@@ -157,8 +225,11 @@ function readStyling({ href, mark }) {
     const [timing] = performance.getEntriesByName(address);
     const element = document.querySelector(mark.selector);
     const sheet = [...document.styleSheets].find((candidate) => candidate.href === address);
-    return { status: timing?.responseStatus ?? null, rules: sheet?.cssRules.length ?? 0,
-        value: element && getComputedStyle(element).getPropertyValue(mark.property) };
+    return {
+        status: timing?.responseStatus ?? null,
+        rules: sheet?.cssRules.length ?? 0,
+        value: element && getComputedStyle(element).getPropertyValue(mark.property),
+    };
 }
 
 // The post's stylesheet arrived and styled it: its answer 200, and a style that it alone gives.
@@ -167,25 +238,42 @@ async function expectStyledBy(page, sheet, where) {
     const { mark } = sheet;
     const { status, rules, value } = await page.evaluate(readStyling, { href, mark });
     const answered = inWebKit ? rules > 0 : status === 200;
-    expect(answered && value === mark.value, `${where}: styled by its stylesheet, ${href} `
-        + `${inWebKit ? `brought ${rules} rules` : `answered ${status}`} and gives ${mark.selector} its `
-        + `${mark.property}: ${JSON.stringify(value)} (${mark.value} in ${sheet.name})`);
+    expect(
+        answered && value === mark.value,
+        `${where}: styled by its stylesheet, ${href} `
+            + `${inWebKit ? `brought ${rules} rules` : `answered ${status}`} and gives ${mark.selector} its `
+            + `${mark.property}: ${JSON.stringify(value)} (${mark.value} in ${sheet.name})`,
+    );
 }
 
 // The frame of `selector`, below the fold, and its show, set up but waiting: its
 // terminal open and empty, nothing handed over, no program, the waiting words shown.
 async function expectWaitingBelowTheFold(page, selector, view, where) {
     const place = await page.evaluate(readFramePlace, selector);
-    expect(place.top >= place.viewportHeight, `${where}: below the fold (its top at ${place.top.toFixed(2)} px in a `
-        + `window ${place.viewportHeight} px high)`);
-    const setUp = await view.waitUntil(() => Boolean(window.show?.terminal), 20000).then(() => true, () => false);
+    expect(
+        place.top >= place.viewportHeight,
+        `${where}: below the fold (its top at ${place.top.toFixed(2)} px in a `
+            + `window ${place.viewportHeight} px high)`,
+    );
+    const setUp = await view
+        .waitUntil(() => Boolean(window.show?.terminal), 20000)
+        .then(
+            () => true,
+            () => false,
+        );
     expect(setUp, `${where}: the show is set up, its terminal open, within 20 s`);
     if (!setUp) return;
     const stage = await view.evaluate(readStageInPage);
-    expect(stage.startedAt === 0 && stage.handOvers === 0 && !stage.running && stage.text === ''
-        && stage.status === waitingWords, `${where}: the show waits (started at ${stage.startedAt}, ${stage.handOvers} `
-        + `hand-overs, ${stage.running ? 'a program' : 'no program'}, ${JSON.stringify(stage.text.slice(0, 40))} on `
-        + `screen; ${JSON.stringify(stage.status)})`);
+    expect(
+        stage.startedAt === 0
+            && stage.handOvers === 0
+            && !stage.running
+            && stage.text === ''
+            && stage.status === waitingWords,
+        `${where}: the show waits (started at ${stage.startedAt}, ${stage.handOvers} `
+            + `hand-overs, ${stage.running ? 'a program' : 'no program'}, ${JSON.stringify(stage.text.slice(0, 40))} on `
+            + `screen; ${JSON.stringify(stage.status)})`,
+    );
 }
 
 async function launch(engineName) {
@@ -199,22 +287,37 @@ async function playPost(browser, post, origins, engineName) {
     await page.setViewport(viewport);
     await page.evaluateOnNewDocument(recordErrorsInPage);
     // The post's window, as the page driver's checks take an engine.
-    const host = { name: engineName, page, errors: recordPageErrors(page),
-        refused: engineName === 'chromium' ? await refuseOtherOrigins(page, origins) : null };
+    const host = {
+        name: engineName,
+        page,
+        errors: recordPageErrors(page),
+        refused: engineName === 'chromium' ? await refuseOtherOrigins(page, origins) : null,
+    };
     await page.goto(post.address, { waitUntil: 'load' });
     if (post.sheet) await expectStyledBy(page, post.sheet, post.where);
     const before = await page.evaluate(readFramePlace, readmeFrame);
-    expect(before.top >= before.viewportHeight, `${post.where}: the show is below the fold when the post opens `
-        + `(its top at ${before.top.toFixed(2)} px in a window ${before.viewportHeight} px high)`);
+    expect(
+        before.top >= before.viewportHeight,
+        `${post.where}: the show is below the fold when the post opens `
+            + `(its top at ${before.top.toFixed(2)} px in a window ${before.viewportHeight} px high)`,
+    );
     await pause(scrolledAfter);
     const eager = await waitForFrame(host, `embed.html?loaded-with-the-post`);
-    await expectWaitingBelowTheFold(page, eagerFrame, eager, `${post.where}, the frame loaded with the post, read for `
-        + `${scrolledAfter / 1000} s`);
+    await expectWaitingBelowTheFold(
+        page,
+        eagerFrame,
+        eager,
+        `${post.where}, the frame loaded with the post, read for ` + `${scrolledAfter / 1000} s`,
+    );
     // The README's frame is lazy: Chromium may load it before it is scrolled to, Firefox does not.
     const loadedEarly = page.frames().find((frame) => frame.url().endsWith('embed.html'));
     if (loadedEarly) {
-        await expectWaitingBelowTheFold(page, readmeFrame, frameView(host, loadedEarly), `${post.where}, the README's `
-            + 'frame, loaded before it was scrolled to');
+        await expectWaitingBelowTheFold(
+            page,
+            readmeFrame,
+            frameView(host, loadedEarly),
+            `${post.where}, the README's ` + 'frame, loaded before it was scrolled to',
+        );
     }
     const scrolledAt = await page.evaluate(scrollToTheFrame, readmeFrame);
     const view = await waitForFrame(host, 'embed.html');
@@ -225,20 +328,31 @@ async function playPost(browser, post, origins, engineName) {
     const { top } = await page.evaluate(readFramePlace, readmeFrame);
     if (post.fraction !== undefined) {
         // Chromium lays out in 64ths of a pixel, Firefox in 60ths.
-        expect(Math.abs(top - Math.floor(top) - post.fraction) < 0.02, `${post.where}: scrolled to, the frame's top `
-            + `is ${post.fraction} px past a whole pixel (${top.toFixed(3)} px)`);
+        expect(
+            Math.abs(top - Math.floor(top) - post.fraction) < 0.02,
+            `${post.where}: scrolled to, the frame's top `
+                + `is ${post.fraction} px past a whole pixel (${top.toFixed(3)} px)`,
+        );
     }
     await expectTheWholeShow(view, expected, post.where);
     const fit = await view.evaluate(readFitInPage);
-    const delay = await view.evaluate(() => performance.timeOrigin + show.startedAt) - scrolledAt;
-    console.log(`${post.where}: frame top at ${top.toFixed(3)} px; started ${delay.toFixed(0)} ms after it `
-        + `was scrolled to; the README's frame loaded ${loadedEarly ? 'before' : 'once'} it was scrolled to`);
-    expect(delay >= -1 && delay <= lateness, `${post.where}: the show starts once it is seen, `
-        + `${delay.toFixed(0)} ms after (at most ${lateness} ms)`);
+    const delay = (await view.evaluate(() => performance.timeOrigin + show.startedAt)) - scrolledAt;
+    console.log(
+        `${post.where}: frame top at ${top.toFixed(3)} px; started ${delay.toFixed(0)} ms after it `
+            + `was scrolled to; the README's frame loaded ${loadedEarly ? 'before' : 'once'} it was scrolled to`,
+    );
+    expect(
+        delay >= -1 && delay <= lateness,
+        `${post.where}: the show starts once it is seen, ` + `${delay.toFixed(0)} ms after (at most ${lateness} ms)`,
+    );
     expectFitsAFrameOf(fit, post.frameSize, post.where);
     // Its show over, the frame further down has still not been seen.
-    await expectWaitingBelowTheFold(page, eagerFrame, eager, `${post.where}, the frame loaded with the post, once the `
-        + 'show above it is over');
+    await expectWaitingBelowTheFold(
+        page,
+        eagerFrame,
+        eager,
+        `${post.where}, the frame loaded with the post, once the ` + 'show above it is over',
+    );
     await expectNothingForeign(host, origins);
     await expectNoErrorInPage(host);
     await page.screenshot({ path: join(context.artefacts, `hosts-${context.name}-${engineName}-${post.file}.png`) });
@@ -251,55 +365,99 @@ async function startPostInWebKit(webkit, post, origins, nextWindow) {
     const window = await openWindow(webkit);
     await goToPlace(webkit, { window });
     const laidOut = await webkit.setViewport(viewport);
-    expect(laidOut.width === viewport.width && laidOut.height === viewport.height, `${post.where}: the post is laid `
-        + `out at ${laidOut.width}×${laidOut.height} (${viewport.width}×${viewport.height} asked)`);
+    expect(
+        laidOut.width === viewport.width && laidOut.height === viewport.height,
+        `${post.where}: the post is laid `
+            + `out at ${laidOut.width}×${laidOut.height} (${viewport.width}×${viewport.height} asked)`,
+    );
     await webkit.goto(post.address);
-    const host = { name: 'webkit', page: null, webkit, window, errors: null, refused: null,
-        ...placeView(webkit, { window }) };
+    const host = {
+        name: 'webkit',
+        page: null,
+        webkit,
+        window,
+        errors: null,
+        refused: null,
+        ...placeView(webkit, { window }),
+    };
     if (post.sheet) await expectStyledBy(host, post.sheet, post.where);
     const before = await host.evaluate(readFramePlace, readmeFrame);
-    expect(before.top >= before.viewportHeight, `${post.where}: the show is below the fold when the post opens `
-        + `(its top at ${before.top.toFixed(2)} px in a window ${before.viewportHeight} px high)`);
+    expect(
+        before.top >= before.viewportHeight,
+        `${post.where}: the show is below the fold when the post opens `
+            + `(its top at ${before.top.toFixed(2)} px in a window ${before.viewportHeight} px high)`,
+    );
     await pause(scrolledAfterInWebKit);
     const eager = await waitForFrame(host, 'embed.html?loaded-with-the-post');
-    await expectWaitingBelowTheFold(host, eagerFrame, eager, `${post.where}, the frame loaded with the post, read for `
-        + `${scrolledAfterInWebKit / 1000} s`);
+    await expectWaitingBelowTheFold(
+        host,
+        eagerFrame,
+        eager,
+        `${post.where}, the frame loaded with the post, read for ` + `${scrolledAfterInWebKit / 1000} s`,
+    );
     // The README's frame is lazy: whether WebKit loaded it already, its own document tells.
-    const readmeView = webKitFrameView(host, await host.evaluate((selector) => document.querySelector(selector),
-        readmeFrame), 'embed.html');
+    const readmeView = webKitFrameView(
+        host,
+        await host.evaluate((selector) => document.querySelector(selector), readmeFrame),
+        'embed.html',
+    );
     const loadedEarly = await readmeView.evaluate(() => location.href.endsWith('embed.html') && Boolean(window.show));
     if (loadedEarly) {
-        await expectWaitingBelowTheFold(host, readmeFrame, readmeView, `${post.where}, the README's frame, loaded `
-            + 'before it was scrolled to');
+        await expectWaitingBelowTheFold(
+            host,
+            readmeFrame,
+            readmeView,
+            `${post.where}, the README's frame, loaded ` + 'before it was scrolled to',
+        );
     }
     const scrolledAt = await host.evaluate(scrollToTheFrame, readmeFrame);
     const view = await waitForFrame(host, 'embed.html');
-    const started = await waitForStart(view).then(() => true, () => false);
+    const started = await waitForStart(view).then(
+        () => true,
+        () => false,
+    );
     expect(started, `${post.where}: the show starts within 20 s of its frame being scrolled to`);
     const { top } = await host.evaluate(readFramePlace, readmeFrame);
     if (post.fraction !== undefined) {
-        expect(Math.abs(top - Math.floor(top) - post.fraction) < 0.02, `${post.where}: scrolled to, the frame's top `
-            + `is ${post.fraction} px past a whole pixel (${top.toFixed(3)} px)`);
+        expect(
+            Math.abs(top - Math.floor(top) - post.fraction) < 0.02,
+            `${post.where}: scrolled to, the frame's top `
+                + `is ${post.fraction} px past a whole pixel (${top.toFixed(3)} px)`,
+        );
     }
-    const delay = started ? await view.evaluate(() => performance.timeOrigin + show.startedAt) - scrolledAt : NaN;
-    console.log(`${post.where}: frame top at ${top.toFixed(3)} px; started ${delay.toFixed(0)} ms after it was `
-        + `scrolled to; the README's frame loaded ${loadedEarly ? 'before' : 'once'} it was scrolled to`);
-    expect(delay >= -1 && delay <= lateness, `${post.where}: the show starts once it is seen, `
-        + `${delay.toFixed(0)} ms after (at most ${lateness} ms)`);
+    const delay = started ? (await view.evaluate(() => performance.timeOrigin + show.startedAt)) - scrolledAt : NaN;
+    console.log(
+        `${post.where}: frame top at ${top.toFixed(3)} px; started ${delay.toFixed(0)} ms after it was `
+            + `scrolled to; the README's frame loaded ${loadedEarly ? 'before' : 'once'} it was scrolled to`,
+    );
+    expect(
+        delay >= -1 && delay <= lateness,
+        `${post.where}: the show starts once it is seen, ` + `${delay.toFixed(0)} ms after (at most ${lateness} ms)`,
+    );
     const sinceStart = started ? await view.evaluate(() => performance.now() - show.startedAt) : 0;
     const dueAt = Date.now() + expected.writes[firstHandOvers - 1].at - sinceStart;
-    return { dueAt, async judge() {
-        await expectTheFirstHandOvers(view, expected, post.where);
-        expectFitsAFrameOf(await view.evaluate(readFitInPage), post.frameSize, post.where);
-        await expectWaitingBelowTheFold(host, eagerFrame, eager, `${post.where}, the frame loaded with the post, once `
-            + `the show above it has played ${firstHandOvers} hand-overs`);
-        await expectNothingForeign(host, origins);
-        await expectNoErrorInPage(host);
-        await goToPlace(webkit, { window });
-        writeFileSync(join(context.artefacts, `hosts-webkit-${post.site}-${post.file}.png`),
-            Buffer.from(await webkit.send('GET', '/screenshot'), 'base64'));
-        await closeWindow(webkit, window, nextWindow);
-    } };
+    return {
+        dueAt,
+        async judge() {
+            await expectTheFirstHandOvers(view, expected, post.where);
+            expectFitsAFrameOf(await view.evaluate(readFitInPage), post.frameSize, post.where);
+            await expectWaitingBelowTheFold(
+                host,
+                eagerFrame,
+                eager,
+                `${post.where}, the frame loaded with the post, once `
+                    + `the show above it has played ${firstHandOvers} hand-overs`,
+            );
+            await expectNothingForeign(host, origins);
+            await expectNoErrorInPage(host);
+            await goToPlace(webkit, { window });
+            writeFileSync(
+                join(context.artefacts, `hosts-webkit-${post.site}-${post.file}.png`),
+                Buffer.from(await webkit.send('GET', '/screenshot'), 'base64'),
+            );
+            await closeWindow(webkit, window, nextWindow);
+        },
+    };
 }
 
 // In WebKit, ten MiniBrowser windows playing at once would take about three cores:
@@ -325,7 +483,7 @@ async function playPostsInWebKit(posts, origins) {
         };
         for (const post of posts) {
             try {
-                started.push({ post, ...await startPostInWebKit(webkit, post, origins, first) });
+                started.push({ post, ...(await startPostInWebKit(webkit, post, origins, first)) });
             } catch (error) {
                 expect(false, `${post.where}: ${error.message}`);
                 await goToPlace(webkit, { window: first }).catch(() => {});
@@ -340,15 +498,22 @@ async function playPostsInWebKit(posts, origins) {
 
 // The narrow windows that a post's column shrinks the snippet's frame in: a small
 // phone's width, and a column narrower than the frame in every stylesheet here.
-const narrowWindows = [{ width: 320, height: 640 }, { width: 640, height: 800 }];
+const narrowWindows = [
+    { width: 320, height: 640 },
+    { width: 640, height: 800 },
+];
 
 // In the post: how wide it is laid out and can scroll, and the frame of `selector`:
 // its box and, inside its border, its content's.
 function readNarrowPost(selector) {
     const frame = document.querySelector(selector);
     const { left, right, top, bottom, width, height } = frame.getBoundingClientRect();
-    return { innerWidth, scrollWidth: document.documentElement.scrollWidth, box: { left, right, top, bottom, width, height },
-        content: { width: frame.clientWidth, height: frame.clientHeight } };
+    return {
+        innerWidth,
+        scrollWidth: document.documentElement.scrollWidth,
+        box: { left, right, top, bottom, width, height },
+        content: { width: frame.clientWidth, height: frame.clientHeight },
+    };
 }
 
 // Each styled post in windows of `narrowWindows`' sizes, one after another: the
@@ -363,34 +528,58 @@ async function checkNarrowPosts(engineName, posts, origins) {
     try {
         const page = await browser.newPage();
         await page.evaluateOnNewDocument(recordErrorsInPage);
-        const host = { name: engineName, page, errors: recordPageErrors(page),
-            refused: engineName === 'chromium' ? await refuseOtherOrigins(page, origins) : null };
+        const host = {
+            name: engineName,
+            page,
+            errors: recordPageErrors(page),
+            refused: engineName === 'chromium' ? await refuseOtherOrigins(page, origins) : null,
+        };
         for (const size of narrowWindows) {
             await page.setViewport(size);
             for (const post of posts) {
                 const where = `${post.sheet.name}, in a window ${size.width} px wide`;
                 await page.goto(post.address, { waitUntil: 'load' });
-                const sheet = await page.evaluate(readStyling, { href: `css/${basename(post.sheet.file)}`, mark: post.sheet.mark });
-                expect(sheet.status === 200 && sheet.rules > 0, `${where}: styled by its stylesheet, which answered `
-                    + `${sheet.status} with ${sheet.rules} rules`);
+                const sheet = await page.evaluate(readStyling, {
+                    href: `css/${basename(post.sheet.file)}`,
+                    mark: post.sheet.mark,
+                });
+                expect(
+                    sheet.status === 200 && sheet.rules > 0,
+                    `${where}: styled by its stylesheet, which answered ` + `${sheet.status} with ${sheet.rules} rules`,
+                );
                 await page.evaluate(scrollToTheFrame, readmeFrame);
                 const frame = await page.waitForFrame((candidate) => candidate.url() === embed, { timeout: 20000 });
                 const view = frameView(host, frame);
-                const seen = await view.waitUntil(() => window.show?.startedAt > 0, 20000).then(() => true, () => false);
+                const seen = await view
+                    .waitUntil(() => window.show?.startedAt > 0, 20000)
+                    .then(
+                        () => true,
+                        () => false,
+                    );
                 expect(seen, `${where}: scrolled to, the frame is seen, and its show starts within 20 s`);
-                await view.evaluate(() => new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))));
+                await view.evaluate(
+                    () => new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))),
+                );
                 const laidOut = await page.evaluate(readNarrowPost, readmeFrame);
                 const { box } = laidOut;
-                expect(laidOut.innerWidth === size.width && laidOut.scrollWidth <= size.width, `${where}: nothing `
-                    + `scrolls sideways (content ${laidOut.scrollWidth} px wide in a window of ${laidOut.innerWidth})`);
-                expect(box.left >= 0 && box.right <= size.width + 0.5 && box.width <= snippetSize.width + 4 + 0.5,
+                expect(
+                    laidOut.innerWidth === size.width && laidOut.scrollWidth <= size.width,
+                    `${where}: nothing `
+                        + `scrolls sideways (content ${laidOut.scrollWidth} px wide in a window of ${laidOut.innerWidth})`,
+                );
+                expect(
+                    box.left >= 0 && box.right <= size.width + 0.5 && box.width <= snippetSize.width + 4 + 0.5,
                     `${where}: the frame is inside the window and no wider than the snippet's ${snippetSize.width} px `
-                    + `and its border (${box.left.toFixed(1)} to ${box.right.toFixed(1)} px)`);
+                        + `and its border (${box.left.toFixed(1)} to ${box.right.toFixed(1)} px)`,
+                );
                 const shape = post.sheet.borderInside ? box : laidOut.content;
                 const wantedHeight = (shape.width * snippetSize.height) / snippetSize.width;
-                expect(Math.abs(shape.height - wantedHeight) <= 1, `${where}: the frame keeps the snippet's shape, `
-                    + `${snippetSize.width}×${snippetSize.height} (${shape.width.toFixed(1)}×${shape.height.toFixed(1)} `
-                    + `px, ${wantedHeight.toFixed(1)} px high wanted)`);
+                expect(
+                    Math.abs(shape.height - wantedHeight) <= 1,
+                    `${where}: the frame keeps the snippet's shape, `
+                        + `${snippetSize.width}×${snippetSize.height} (${shape.width.toFixed(1)}×${shape.height.toFixed(1)} `
+                        + `px, ${wantedHeight.toFixed(1)} px high wanted)`,
+                );
             }
         }
         await page.screenshot({ path: join(context.artefacts, `hosts-narrow-${engineName}.png`) });
@@ -404,40 +593,66 @@ async function checkNarrowPosts(engineName, posts, origins) {
 const server = await serveFolder(context.folder, { recordErrors: inWebKit });
 const hostServer = await serveFolder(hostFolder, { recordErrors: inWebKit });
 // The same server answers as 127.0.0.1 and as localhost: another site for the browser.
-const originOf = (site) => (site === 'same-site' ? hostServer.origin : hostServer.origin.replace('127.0.0.1', 'localhost'));
+const originOf = (site) =>
+    site === 'same-site' ? hostServer.origin : hostServer.origin.replace('127.0.0.1', 'localhost');
 const embed = `${server.origin}/embed.html`;
-const postsOf = (site) => [
-    ...stylesheets.map((sheet) => ({ sheet, file: writePost(sheet.page, `A post styled by ${sheet.name}`,
-        stylishPost(sheet, embed)), where: `${sheet.name}, ${site}` })),
-    ...fractions.map((fraction) => ({ fraction, file: writePost(`post-at-${fraction}.html`,
-        `A post whose frame is ${fraction} px past a pixel`, fractionPost(fraction, embed)),
-    where: `a frame ${fraction} px past a pixel, ${site}` })),
-].map((post) => {
-    // The snippet's frame, or in a narrower column as wide as the column, in the snippet's shape;
-    // its size for its box where the stylesheet puts its border inside, else for what is inside its border.
-    const border = post.sheet?.borderInside ?? 0;
-    const width = Math.min(snippetSize.width, post.sheet?.column ?? Infinity);
-    const height = Math.round((width * snippetSize.height) / snippetSize.width);
-    const frameSize = { width: width - 2 * border, height: height - 2 * border };
-    return { ...post, site, frameSize, address: `${originOf(site)}/${post.file}` };
-});
+const postsOf = (site) =>
+    [
+        ...stylesheets.map((sheet) => ({
+            sheet,
+            file: writePost(sheet.page, `A post styled by ${sheet.name}`, stylishPost(sheet, embed)),
+            where: `${sheet.name}, ${site}`,
+        })),
+        ...fractions.map((fraction) => ({
+            fraction,
+            file: writePost(
+                `post-at-${fraction}.html`,
+                `A post whose frame is ${fraction} px past a pixel`,
+                fractionPost(fraction, embed),
+            ),
+            where: `a frame ${fraction} px past a pixel, ${site}`,
+        })),
+    ].map((post) => {
+        // The snippet's frame, or in a narrower column as wide as the column, in the snippet's shape;
+        // its size for its box where the stylesheet puts its border inside, else for what is inside its border.
+        const border = post.sheet?.borderInside ?? 0;
+        const width = Math.min(snippetSize.width, post.sheet?.column ?? Infinity);
+        const height = Math.round((width * snippetSize.height) / snippetSize.width);
+        const frameSize = { width: width - 2 * border, height: height - 2 * border };
+        return { ...post, site, frameSize, address: `${originOf(site)}/${post.file}` };
+    });
 
 try {
     if (context.name === 'narrow') {
-        const narrowPosts = stylesheets.map((sheet) => ({ sheet, address: `${originOf('same-site')}/${writePost(
-            `narrow-${sheet.page}`, `A post styled by ${sheet.name}`, stylishPost(sheet, embed, { loadedWithThePost: false }))}` }));
+        const narrowPosts = stylesheets.map((sheet) => ({
+            sheet,
+            address: `${originOf('same-site')}/${writePost(
+                `narrow-${sheet.page}`,
+                `A post styled by ${sheet.name}`,
+                stylishPost(sheet, embed, { loadedWithThePost: false }),
+            )}`,
+        }));
         await checkNarrowPosts(context.argument, narrowPosts, [server.origin, originOf('same-site')]);
     } else if (inWebKit) {
-        console.log(`the embed from ${server.origin}, the posts from ${originOf('same-site')} and ${originOf('other-site')}`);
-        await playPostsInWebKit([...postsOf('same-site'), ...postsOf('other-site')],
-            [server.origin, originOf('same-site'), originOf('other-site')]);
+        console.log(
+            `the embed from ${server.origin}, the posts from ${originOf('same-site')} and ${originOf('other-site')}`,
+        );
+        await playPostsInWebKit(
+            [...postsOf('same-site'), ...postsOf('other-site')],
+            [server.origin, originOf('same-site'), originOf('other-site')],
+        );
     } else {
         const hostOrigin = originOf(context.name);
         console.log(`the embed from ${server.origin}, the posts from ${hostOrigin}`);
         const browser = await launch(context.argument);
         try {
-            await Promise.all(postsOf(context.name).map((post) => playPost(browser, post, [server.origin, hostOrigin],
-                context.argument).catch((error) => expect(false, `${post.where}: ${error.message}`))));
+            await Promise.all(
+                postsOf(context.name).map((post) =>
+                    playPost(browser, post, [server.origin, hostOrigin], context.argument).catch((error) =>
+                        expect(false, `${post.where}: ${error.message}`),
+                    ),
+                ),
+            );
         } finally {
             await browser.close();
         }

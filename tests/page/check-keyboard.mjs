@@ -12,12 +12,21 @@ import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { engineNames } from '../support/engines.mjs';
 import { expectKeyboardWalk, expectTabsTo, expectTheButtonKeepsTheFocus } from '../support/keyboard.mjs';
-import { checkArguments, expectTheFirstHandOvers, waitForEnd, waitForFrame, waitForStart, withPage,
-    writeHostPage } from '../support/page-driver.mjs';
+import {
+    checkArguments,
+    expectTheFirstHandOvers,
+    waitForEnd,
+    waitForFrame,
+    waitForStart,
+    withPage,
+    writeHostPage,
+} from '../support/page-driver.mjs';
 import { expect, finish, readStageInPage } from '../support/show-checks.mjs';
 
-const context = checkArguments('check-keyboard.mjs article:ENGINE',
-    (name, argument) => name === 'article' && engineNames.includes(argument));
+const context = checkArguments(
+    'check-keyboard.mjs article:ENGINE',
+    (name, argument) => name === 'article' && engineNames.includes(argument),
+);
 const { expected } = context;
 const hostFolder = join(context.artefacts, 'hosts', `keyboard-${context.argument}`);
 mkdirSync(hostFolder, { recursive: true });
@@ -34,13 +43,16 @@ const viewport = { width: 900, height: 1250 };
 const screen = { width: 1280, height: 1400 };
 
 function article(engine) {
-    const frame = (id, origin, title, allow) => `<div class="fold"><iframe id="${id}" src="${origin}/embed.html?${id}" `
+    const frame = (id, origin, title, allow) =>
+        `<div class="fold"><iframe id="${id}" src="${origin}/embed.html?${id}" `
         + `title="${title}" width="${frameSize.width}" height="${frameSize.height}"${allow}></iframe></div>`;
     return {
         title: 'An article that shows the show twice',
-        head: '<style>body { margin: 1rem; font-family: sans-serif; } iframe { display: block; border: 0; }\n'
+        head:
+            '<style>body { margin: 1rem; font-family: sans-serif; } iframe { display: block; border: 0; }\n'
             + `.fold { height: ${foldedHeight}px; overflow: hidden; } .unfolded .fold { height: auto; }</style>\n`,
-        body: '<h1>The show, twice</h1>\n'
+        body:
+            '<h1>The show, twice</h1>\n'
             + '<p>Before the show, <a id="before" href="#notes">a link</a>.</p>\n'
             + `${frame('same-site', engine.origin, 'entrevers, le spectacle', ' allow="fullscreen"')}\n`
             + '<p>Between the two, <a id="between" href="#notes">another link</a>.</p>\n'
@@ -57,8 +69,8 @@ const before = { name: 'the link before the frames', selector: '#before' };
 // for (`playing`), full screen where the host allows it (the first frame only),
 // and the link to the show's page. Nothing of either terminal, which comes first.
 function stops(playing) {
-    const button = (frame, which) => (playing
-        ? [{ name: `the ${which} frame's show button`, frame, selector: '#show-control', ring: true }] : []);
+    const button = (frame, which) =>
+        playing ? [{ name: `the ${which} frame's show button`, frame, selector: '#show-control', ring: true }] : [];
     return [
         ...button('same-site', 'first'),
         { name: "the first frame's full-screen button", frame: 'same-site', selector: '#full-screen', ring: true },
@@ -80,8 +92,14 @@ async function readShows(frames) {
     return shows;
 }
 
-const describe = (shows) => Object.entries(shows).map(([id, show]) => `${id}: ${show.started ? 'started' : 'not started'}`
-    + `${show.ended ? ', ended' : ''}, its button ${show.control ?? 'hidden'}`).join('; ');
+const describe = (shows) =>
+    Object.entries(shows)
+        .map(
+            ([id, show]) =>
+                `${id}: ${show.started ? 'started' : 'not started'}`
+                + `${show.ended ? ', ended' : ''}, its button ${show.control ?? 'hidden'}`,
+        )
+        .join('; ');
 
 // The reader's focus on the link before the frames: the article's heading clicked,
 // then the link focused. In WebKit the keys go to the frame that WebDriver went
@@ -96,8 +114,11 @@ async function checkArticle(engineName) {
     await withPage(context, { engine: engineName, hostFolder, anotherSite: true, viewport, screen }, async (engine) => {
         await engine.openHost(writeHostPage(hostFolder, 'article.html', article(engine)));
         const laidOut = await engine.evaluate(() => ({ width: innerWidth, height: innerHeight }));
-        expect(laidOut.width === viewport.width && laidOut.height === viewport.height, `the article is laid out at `
-            + `${laidOut.width}×${laidOut.height} (${viewport.width}×${viewport.height} asked)`);
+        expect(
+            laidOut.width === viewport.width && laidOut.height === viewport.height,
+            `the article is laid out at `
+                + `${laidOut.width}×${laidOut.height} (${viewport.width}×${viewport.height} asked)`,
+        );
         const frames = {};
         for (const id of ['same-site', 'other-site']) {
             frames[id] = await waitForFrame(engine, `embed.html?${id}`);
@@ -110,18 +131,26 @@ async function checkArticle(engineName) {
 
         await walkFromTheLinkBefore(false, 'before either show starts');
         const folded = await readShows(frames);
-        expect(Object.values(folded).every((show) => !show.started && show.control === null), `each frame folded to a `
-            + `${foldedHeight}-px strip, neither show starts, walked through or not (${describe(folded)})`);
+        expect(
+            Object.values(folded).every((show) => !show.started && show.control === null),
+            `each frame folded to a `
+                + `${foldedHeight}-px strip, neither show starts, walked through or not (${describe(folded)})`,
+        );
 
         await engine.evaluate(() => document.body.classList.add('unfolded'));
         for (const view of Object.values(frames)) await waitForStart(view);
         const playing = await readShows(frames);
-        expect(Object.values(playing).every((show) => show.started && show.control === 'pause'), `unfolded, both `
-            + `shows start and offer their pause (${describe(playing)})`);
+        expect(
+            Object.values(playing).every((show) => show.started && show.control === 'pause'),
+            `unfolded, both ` + `shows start and offer their pause (${describe(playing)})`,
+        );
         await walkFromTheLinkBefore(true, 'while both play');
         for (const [id, view] of Object.entries(frames)) {
-            await expectTheFirstHandOvers(view, expected, `the frame from ${id === 'same-site' ? 'the same site'
-                : 'another site'}`);
+            await expectTheFirstHandOvers(
+                view,
+                expected,
+                `the frame from ${id === 'same-site' ? 'the same site' : 'another site'}`,
+            );
         }
 
         // Each frame's button from the keyboard, once its first hand-overs are judged: Enter
@@ -129,22 +158,36 @@ async function checkArticle(engineName) {
         const way = stops(true);
         await focusTheLinkBefore(engine);
         if (await expectTabsTo(engine, way.slice(0, 1), "to the first frame's button", frames)) {
-            await expectTheButtonKeepsTheFocus(engine, way[0], [
-                { key: 'Enter', does: 'pauses its show', offers: 'resume' },
-                { key: 'Space', does: 'resumes it', offers: 'pause' },
-            ], 'in the frame from the same site', frames);
+            await expectTheButtonKeepsTheFocus(
+                engine,
+                way[0],
+                [
+                    { key: 'Enter', does: 'pauses its show', offers: 'resume' },
+                    { key: 'Space', does: 'resumes it', offers: 'pause' },
+                ],
+                'in the frame from the same site',
+                frames,
+            );
         }
         if (await expectTabsTo(engine, way.slice(1, 5), "on to the second frame's button", frames)) {
-            await expectTheButtonKeepsTheFocus(engine, way[4], [
-                { key: 'Space', does: 'pauses its show', offers: 'resume' },
-                { key: 'Enter', does: 'resumes it', offers: 'pause' },
-            ], 'in the frame from another site', frames);
+            await expectTheButtonKeepsTheFocus(
+                engine,
+                way[4],
+                [
+                    { key: 'Space', does: 'pauses its show', offers: 'resume' },
+                    { key: 'Enter', does: 'resumes it', offers: 'pause' },
+                ],
+                'in the frame from another site',
+                frames,
+            );
         }
 
         for (const view of Object.values(frames)) await waitForEnd(view, expected);
         const ended = await readShows(frames);
-        expect(Object.values(ended).every((show) => show.ended && show.control === 'replay'), `both shows end and `
-            + `offer to play again (${describe(ended)})`);
+        expect(
+            Object.values(ended).every((show) => show.ended && show.control === 'replay'),
+            `both shows end and ` + `offer to play again (${describe(ended)})`,
+        );
         await walkFromTheLinkBefore(true, 'once both have ended');
         await engine.shoot(`keyboard-article-${engineName}`);
     });

@@ -21,11 +21,27 @@
 //                 viewport and its turn, each checked at the final screen as above; then full screen
 //                 again from the pointer, with the end shown there as full-screen:chromium's
 import { hueName } from '../support/browser.mjs';
-import { axePath, checkArguments, expectNoAxeViolation, untilInPage, waitForEnd, waitForSizeInPage,
-    waitForStart, withPage }
-    from '../support/page-driver.mjs';
-import { barFrameWrites, colourHues, expect, expectFinalScreen, expectPaddingAtMost, expectTextAsLargeAsTheRoomAllows,
-    finish, readScreenInPage, roomIn } from '../support/show-checks.mjs';
+import {
+    axePath,
+    checkArguments,
+    expectNoAxeViolation,
+    untilInPage,
+    waitForEnd,
+    waitForSizeInPage,
+    waitForStart,
+    withPage,
+} from '../support/page-driver.mjs';
+import {
+    barFrameWrites,
+    colourHues,
+    expect,
+    expectFinalScreen,
+    expectPaddingAtMost,
+    expectTextAsLargeAsTheRoomAllows,
+    finish,
+    readScreenInPage,
+    roomIn,
+} from '../support/show-checks.mjs';
 
 // The screens the page is checked on.
 const viewports = {
@@ -50,19 +66,23 @@ const fullScreens = { chromium: { width: 1920, height: 1080 }, webkit: { width: 
 function pageAllowance(width) {
     const padding = width <= 480 ? 4 : 8;
     const margins = width <= 480 ? 8 : 16;
-    return { padding, around: { width: Math.max(0, width - 2 * margins - 832) + 2 * margins + 2 * padding,
-        height: 2 * padding + 8 } };
+    return {
+        padding,
+        around: { width: Math.max(0, width - 2 * margins - 832) + 2 * margins + 2 * padding, height: 2 * padding + 8 },
+    };
 }
 // In full screen: the terminal's padding, 0.5rem a side, and the line of controls
 // below it, one line of 1rem buttons (measured once in Chromium: 50.8 px high).
 const fullScreenAllowance = { padding: 8, controls: 52, around: { width: 16, height: 16 + 52 } };
 
-const context = checkArguments(`check-layout.mjs screen:${Object.keys(viewports).join('|screen:')}|full-screen:chromium`
-    + '|every-screen:webkit',
-    (name, argument) => (name === 'screen' && argument in viewports)
-        || (name === 'full-screen' && argument === 'chromium') || (name === 'every-screen' && argument === 'webkit'));
+const context = checkArguments(
+    `check-layout.mjs screen:${Object.keys(viewports).join('|screen:')}|full-screen:chromium` + '|every-screen:webkit',
+    (name, argument) =>
+        (name === 'screen' && argument in viewports)
+        || (name === 'full-screen' && argument === 'chromium')
+        || (name === 'every-screen' && argument === 'webkit'),
+);
 const { expected } = context;
-
 
 // Contrast of two sRGB colours, as WCAG 2 defines it.
 function contrast(first, second) {
@@ -118,7 +138,11 @@ function readLayout() {
 
 // In the page: for each of the first 20 rows, the colour, weight and text of each of its written spans.
 function readRowStyles() {
-    const parse = (colour) => colour.match(/[\d.]+/g).slice(0, 3).map(Number);
+    const parse = (colour) =>
+        colour
+            .match(/[\d.]+/g)
+            .slice(0, 3)
+            .map(Number);
     // The first opaque background behind the rows: the terminal's own.
     let background = 'rgba(0, 0, 0, 0)';
     for (let element = document.querySelector('#terminal .xterm-rows'); element; element = element.parentElement) {
@@ -128,12 +152,14 @@ function readRowStyles() {
     const rows = [...document.querySelectorAll('#terminal .xterm-rows > div')].slice(0, 20);
     return {
         background: parse(background),
-        rows: rows.map((row) => [...row.querySelectorAll('span')]
-            .filter((span) => span.textContent.trim() !== '')
-            .map((span) => {
-                const style = getComputedStyle(span);
-                return { text: span.textContent, colour: parse(style.color), weight: Number(style.fontWeight) };
-            })),
+        rows: rows.map((row) =>
+            [...row.querySelectorAll('span')]
+                .filter((span) => span.textContent.trim() !== '')
+                .map((span) => {
+                    const style = getComputedStyle(span);
+                    return { text: span.textContent, colour: parse(style.color), weight: Number(style.fontWeight) };
+                }),
+        ),
     };
 }
 
@@ -143,34 +169,55 @@ function readRowStyles() {
 // desktop's on a page, without a cap in full screen.
 async function expectFits(engine, viewport, fullScreen = false) {
     const where = `${fullScreen ? 'in full screen ' : ''}at ${viewport.width}×${viewport.height}`;
-    const layout = { ...await engine.evaluate(readLayout), engine: engine.name };
-    expect(layout.innerWidth === viewport.width && layout.scrollWidth <= viewport.width,
-        `${where}, the page is laid out as wide as the screen (${layout.innerWidth} px, content ${layout.scrollWidth} px)`);
+    const layout = { ...(await engine.evaluate(readLayout)), engine: engine.name };
+    expect(
+        layout.innerWidth === viewport.width && layout.scrollWidth <= viewport.width,
+        `${where}, the page is laid out as wide as the screen (${layout.innerWidth} px, content ${layout.scrollWidth} px)`,
+    );
     expect(layout.scrolledSideways === 0, `${where}, nothing scrolls sideways (${layout.scrolledSideways} px)`);
     const frame = layout.terminal;
-    expect(frame.left >= 0 && frame.right <= viewport.width && frame.top >= 0 && frame.bottom <= layout.innerHeight,
+    expect(
+        frame.left >= 0 && frame.right <= viewport.width && frame.top >= 0 && frame.bottom <= layout.innerHeight,
         `${where}, scrolled into view, the whole terminal is inside the screen (${frame.left.toFixed(1)} to `
-        + `${frame.right.toFixed(1)} px across, ${frame.top.toFixed(1)} to ${frame.bottom.toFixed(1)} px down)`);
-    expect(layout.screen.left >= 0 && layout.screen.right <= viewport.width,
-        `${where}, all ${layout.columns} columns are inside the screen (${layout.screen.left.toFixed(1)} to ${layout.screen.right.toFixed(1)} px)`);
+            + `${frame.right.toFixed(1)} px across, ${frame.top.toFixed(1)} to ${frame.bottom.toFixed(1)} px down)`,
+    );
+    expect(
+        layout.screen.left >= 0 && layout.screen.right <= viewport.width,
+        `${where}, all ${layout.columns} columns are inside the screen (${layout.screen.left.toFixed(1)} to ${layout.screen.right.toFixed(1)} px)`,
+    );
     const percent = layout.percentBox;
-    expect(percent !== null && percent.left >= 0 && percent.right <= viewport.width && percent.top >= 0
-        && percent.bottom <= layout.innerHeight,
-        `${where}, the bar's 98% is on screen (${percent ? `${percent.left.toFixed(1)} to ${percent.right.toFixed(1)} px` : 'not found'})`);
-    expect(layout.rowCount >= 21 && layout.rowCount <= 24 && layout.columns >= 58 && layout.columns <= 80,
-        `${where}, the terminal has 58 to 80 columns and 21 to 24 rows (${layout.columns}×${layout.rowCount})`);
+    expect(
+        percent !== null
+            && percent.left >= 0
+            && percent.right <= viewport.width
+            && percent.top >= 0
+            && percent.bottom <= layout.innerHeight,
+        `${where}, the bar's 98% is on screen (${percent ? `${percent.left.toFixed(1)} to ${percent.right.toFixed(1)} px` : 'not found'})`,
+    );
+    expect(
+        layout.rowCount >= 21 && layout.rowCount <= 24 && layout.columns >= 58 && layout.columns <= 80,
+        `${where}, the terminal has 58 to 80 columns and 21 to 24 rows (${layout.columns}×${layout.rowCount})`,
+    );
     const allowance = fullScreen ? fullScreenAllowance : pageAllowance(viewport.width);
     expectPaddingAtMost(layout, allowance.padding, where);
     const controls = layout.controls.bottom - layout.controls.top;
     if (fullScreen) {
-        expect(controls <= allowance.controls, `${where}, the line of controls is at most ${allowance.controls} px `
-            + `high (${controls.toFixed(1)} px)`);
+        expect(
+            controls <= allowance.controls,
+            `${where}, the line of controls is at most ${allowance.controls} px ` + `high (${controls.toFixed(1)} px)`,
+        );
     }
-    expectTextAsLargeAsTheRoomAllows(layout, roomIn(viewport, allowance.around),
-        fullScreen ? Infinity : largestTextOnAPage, where);
-    console.log(`${where}: terminal ${(frame.right - frame.left).toFixed(1)}×${(frame.bottom - frame.top).toFixed(1)} px, `
-        + `cells ${(layout.screen.right - layout.screen.left).toFixed(1)}×`
-        + `${(layout.screen.bottom - layout.screen.top).toFixed(1)} px, controls ${controls.toFixed(1)} px high`);
+    expectTextAsLargeAsTheRoomAllows(
+        layout,
+        roomIn(viewport, allowance.around),
+        fullScreen ? Infinity : largestTextOnAPage,
+        where,
+    );
+    console.log(
+        `${where}: terminal ${(frame.right - frame.left).toFixed(1)}×${(frame.bottom - frame.top).toFixed(1)} px, `
+            + `cells ${(layout.screen.right - layout.screen.left).toFixed(1)}×`
+            + `${(layout.screen.bottom - layout.screen.top).toFixed(1)} px, controls ${controls.toFixed(1)} px high`,
+    );
     return layout;
 }
 
@@ -181,8 +228,13 @@ function readSignOfLife() {
     const box = cursor?.getBoundingClientRect();
     const rowBox = firstRow.getBoundingClientRect();
     return {
-        cursorDrawn: Boolean(box && box.width > 0 && box.height > 0 && Math.abs(box.top - rowBox.top) < 1
-            && Math.abs(box.left - rowBox.left) < 1),
+        cursorDrawn: Boolean(
+            box
+            && box.width > 0
+            && box.height > 0
+            && Math.abs(box.top - rowBox.top) < 1
+            && Math.abs(box.left - rowBox.left) < 1,
+        ),
         cursorAt: [show.terminal.buffer.active.cursorX, show.terminal.buffer.active.cursorY],
         status: document.getElementById('status').textContent,
         handOvers: show.handOvers.length,
@@ -193,10 +245,14 @@ function readSignOfLife() {
 
 // In the silence: the cursor at the top left, and the status line says the show has begun.
 function expectSignOfLife(life, where) {
-    expect(life.cursorDrawn && life.cursorAt.join() === '0,0',
-        `${where}, in the silence the cursor is drawn at the top left (${life.cursorDrawn ? 'drawn' : 'not drawn'} at ${life.cursorAt})`);
-    expect(/commencé/.test(life.status) && /silence/.test(life.status) && life.statusLive === 'polite',
-        `${where}, in the silence a live status line says that the show has begun: ${JSON.stringify(life.status)}`);
+    expect(
+        life.cursorDrawn && life.cursorAt.join() === '0,0',
+        `${where}, in the silence the cursor is drawn at the top left (${life.cursorDrawn ? 'drawn' : 'not drawn'} at ${life.cursorAt})`,
+    );
+    expect(
+        /commencé/.test(life.status) && /silence/.test(life.status) && life.statusLive === 'polite',
+        `${where}, in the silence a live status line says that the show has begun: ${JSON.stringify(life.status)}`,
+    );
 }
 
 async function checkScreen(name) {
@@ -207,12 +263,20 @@ async function checkScreen(name) {
         await engine.addScriptFile(axePath());
         await waitForStart(engine);
         const life = await engine.evaluate(untilInPage, { moment: 5000, reader: readSignOfLife.toString() });
-        expect(life.handOvers === 0, `${where}, the sign of life is read in the silence (${life.handOvers} hand-overs by then)`);
+        expect(
+            life.handOvers === 0,
+            `${where}, the sign of life is read in the silence (${life.handOvers} hand-overs by then)`,
+        );
         expectSignOfLife(life, where);
         // The status goes with the first letter, however late it comes.
-        const status = await engine.evaluate(untilInPage,
-            { handOvers: 1, reader: "() => document.getElementById('status').textContent" });
-        expect(status === '', `${where}, once the first letter has come the status line is empty (${JSON.stringify(status)})`);
+        const status = await engine.evaluate(untilInPage, {
+            handOvers: 1,
+            reader: "() => document.getElementById('status').textContent",
+        });
+        expect(
+            status === '',
+            `${where}, once the first letter has come the status line is empty (${JSON.stringify(status)})`,
+        );
 
         const frames = barFrameWrites(expected);
         await engine.evaluate(untilInPage, { handOvers: expected.writes.indexOf(frames[50]) + 1 });
@@ -221,8 +285,10 @@ async function checkScreen(name) {
         await expectNoAxeViolation(engine, 'at the final screen');
         expectFinalScreen(expected, await engine.evaluate(readScreenInPage));
         const layout = await expectFits(engine, viewport);
-        console.log(`${where}: ${layout.columns}×${layout.rowCount} cells, text ${layout.fontSize.toFixed(2)} px, `
-            + `rows ${layout.rowHeight.toFixed(1)} px high`);
+        console.log(
+            `${where}: ${layout.columns}×${layout.rowCount} cells, text ${layout.fontSize.toFixed(2)} px, `
+                + `rows ${layout.rowHeight.toFixed(1)} px high`,
+        );
 
         await expectColours(engine, where);
         await engine.shoot(name);
@@ -231,8 +297,10 @@ async function checkScreen(name) {
         const turned = { ...viewport, width: viewport.height, height: viewport.width };
         await resizeTo(engine, turned);
         const turnedLayout = await expectFits(engine, turned);
-        console.log(`turned, at ${turned.width}×${turned.height}: ${turnedLayout.columns}×${turnedLayout.rowCount} cells, `
-            + `text ${turnedLayout.fontSize.toFixed(2)} px`);
+        console.log(
+            `turned, at ${turned.width}×${turned.height}: ${turnedLayout.columns}×${turnedLayout.rowCount} cells, `
+                + `text ${turnedLayout.fontSize.toFixed(2)} px`,
+        );
         expectFinalScreen(expected, await engine.evaluate(readScreenInPage));
 
         // Turned back, with WCAG's text spacing over the page's styles.
@@ -244,7 +312,8 @@ async function checkScreen(name) {
 // WCAG's test of text spacing, as its own understanding of the criterion applies it:
 // every element's lines 1.5 times its text, letters 0.12 em and words 0.16 em apart,
 // and 2 em after each paragraph, over the page's own styles.
-const textSpacing = '* { line-height: 1.5 !important; letter-spacing: 0.12em !important; '
+const textSpacing =
+    '* { line-height: 1.5 !important; letter-spacing: 0.12em !important; '
     + 'word-spacing: 0.16em !important; } p { margin-bottom: 2em !important; }';
 
 // In the page: adds `css` as a stylesheet of its own, over the page's, and
@@ -268,11 +337,22 @@ function readSpacedText() {
         range.selectNodeContents(row);
         const text = range.getBoundingClientRect();
         const box = row.getBoundingClientRect();
-        return { text: row.textContent.trimEnd(), right: text.right, top: text.top, bottom: text.bottom,
-            rowTop: box.top, rowBottom: box.bottom, written: text.width > 0 };
+        return {
+            text: row.textContent.trimEnd(),
+            right: text.right,
+            top: text.top,
+            bottom: text.bottom,
+            rowTop: box.top,
+            rowBottom: box.bottom,
+            written: text.width > 0,
+        };
     });
-    const overflowing = [...document.querySelectorAll('#controls > *')].filter((element) => !element.hidden
-        && (element.scrollWidth > element.clientWidth + 1 || element.scrollHeight > element.clientHeight + 1))
+    const overflowing = [...document.querySelectorAll('#controls > *')]
+        .filter(
+            (element) =>
+                !element.hidden
+                && (element.scrollWidth > element.clientWidth + 1 || element.scrollHeight > element.clientHeight + 1),
+        )
         .map((element) => element.id || element.localName);
     return {
         spaced: parseFloat(paragraph.letterSpacing) / parseFloat(paragraph.fontSize),
@@ -291,23 +371,46 @@ function readSpacedText() {
 async function expectTextSpacingLosesNothing(engine, viewport, where) {
     await engine.evaluate(addStylesInPage, textSpacing);
     const spaced = await engine.evaluate(readSpacedText);
-    expect(Math.abs(spaced.spaced - 0.12) < 0.005 && Math.abs(spaced.lineHeight - 1.5) < 0.01, `${where}, WCAG's text `
-        + `spacing holds on the page's text (letters ${spaced.spaced.toFixed(3)} em apart, lines `
-        + `${spaced.lineHeight.toFixed(2)} of the text)`);
+    expect(
+        Math.abs(spaced.spaced - 0.12) < 0.005 && Math.abs(spaced.lineHeight - 1.5) < 0.01,
+        `${where}, WCAG's text `
+            + `spacing holds on the page's text (letters ${spaced.spaced.toFixed(3)} em apart, lines `
+            + `${spaced.lineHeight.toFixed(2)} of the text)`,
+    );
     const wrongText = spaced.rows.filter((row, index) => row.text !== expected.finalScreen[index].text.trimEnd());
-    expect(wrongText.length === 0, `${where}, spaced, the terminal's rows read the final screen `
-        + `(${wrongText.length} differ${wrongText.length ? `: ${JSON.stringify(wrongText[0].text)}` : ''})`);
-    const outside = spaced.rows.map((row, index) => ({ ...row, line: index + 1 })).filter((row) => row.written
-        && (row.right > Math.min(spaced.screen.right, viewport.width) + 0.5 || row.bottom > spaced.screen.bottom + 0.5
-            || row.top < row.rowTop - 0.5 || row.bottom > row.rowBottom + 0.5));
-    expect(outside.length === 0, `${where}, spaced, every row's text is inside its row, the terminal's cells and the `
-        + `screen (${outside.length} rows are not${outside.length ? `: line ${outside[0].line} ends at `
-            + `${outside[0].right.toFixed(1)} px of ${Math.min(spaced.screen.right, viewport.width).toFixed(1)}, `
-            + `${outside[0].top.toFixed(1)} to ${outside[0].bottom.toFixed(1)} px down in a row from `
-            + `${outside[0].rowTop.toFixed(1)} to ${outside[0].rowBottom.toFixed(1)} px` : ''})`);
-    expect(spaced.overflowing.length === 0 && spaced.scrollWidth <= viewport.width, `${where}, spaced, the controls' `
-        + `text fits inside them and nothing scrolls sideways (${spaced.overflowing.join(', ') || 'none overflow'}; `
-        + `content ${spaced.scrollWidth} px wide)`);
+    expect(
+        wrongText.length === 0,
+        `${where}, spaced, the terminal's rows read the final screen `
+            + `(${wrongText.length} differ${wrongText.length ? `: ${JSON.stringify(wrongText[0].text)}` : ''})`,
+    );
+    const outside = spaced.rows
+        .map((row, index) => ({ ...row, line: index + 1 }))
+        .filter(
+            (row) =>
+                row.written
+                && (row.right > Math.min(spaced.screen.right, viewport.width) + 0.5
+                    || row.bottom > spaced.screen.bottom + 0.5
+                    || row.top < row.rowTop - 0.5
+                    || row.bottom > row.rowBottom + 0.5),
+        );
+    expect(
+        outside.length === 0,
+        `${where}, spaced, every row's text is inside its row, the terminal's cells and the `
+            + `screen (${outside.length} rows are not${
+                outside.length
+                    ? `: line ${outside[0].line} ends at `
+                      + `${outside[0].right.toFixed(1)} px of ${Math.min(spaced.screen.right, viewport.width).toFixed(1)}, `
+                      + `${outside[0].top.toFixed(1)} to ${outside[0].bottom.toFixed(1)} px down in a row from `
+                      + `${outside[0].rowTop.toFixed(1)} to ${outside[0].rowBottom.toFixed(1)} px`
+                    : ''
+            })`,
+    );
+    expect(
+        spaced.overflowing.length === 0 && spaced.scrollWidth <= viewport.width,
+        `${where}, spaced, the controls' `
+            + `text fits inside them and nothing scrolls sideways (${spaced.overflowing.join(', ') || 'none overflow'}; `
+            + `content ${spaced.scrollWidth} px wide)`,
+    );
 }
 
 // The final screen's colours as the browser draws them: the show's hues, each readable on the terminal.
@@ -319,11 +422,15 @@ async function expectColours(engine, where) {
         const wantedHue = colourHues[line.colour];
         const wrongHue = spans.filter((span) => hueName(span.colour) !== wantedHue);
         const lowest = Math.min(...spans.map((span) => contrast(span.colour, styles.background)));
-        const wrongWeight = spans.filter((span) => (span.weight >= 600) !== line.bold);
-        expect(spans.length > 0 && wrongHue.length === 0 && wrongWeight.length === 0 && lowest >= 4.5,
+        const wrongWeight = spans.filter((span) => span.weight >= 600 !== line.bold);
+        expect(
+            spans.length > 0 && wrongHue.length === 0 && wrongWeight.length === 0 && lowest >= 4.5,
             `${where}, line ${row + 1} is drawn ${line.bold ? 'bold ' : ''}${wantedHue}, `
-            + `at a contrast of ${lowest.toFixed(2)}:1 at least`
-            + (wrongHue.length + wrongWeight.length > 0 ? ` (not: ${JSON.stringify([...wrongHue, ...wrongWeight][0])})` : ''));
+                + `at a contrast of ${lowest.toFixed(2)}:1 at least`
+                + (wrongHue.length + wrongWeight.length > 0
+                    ? ` (not: ${JSON.stringify([...wrongHue, ...wrongWeight][0])})`
+                    : ''),
+        );
     });
 }
 
@@ -331,8 +438,14 @@ async function expectColours(engine, where) {
 // where the window is sized, not the page), and waits until it has fitted itself.
 async function resizeTo(engine, size) {
     const viewport = await engine.setViewport(size);
-    if (!expect(viewport.width === size.width && viewport.height === size.height, `the page is laid out at `
-        + `${size.width}×${size.height}, as the check asked (${viewport.width}×${viewport.height})`)) return false;
+    if (
+        !expect(
+            viewport.width === size.width && viewport.height === size.height,
+            `the page is laid out at `
+                + `${size.width}×${size.height}, as the check asked (${viewport.width}×${viewport.height})`,
+        )
+    )
+        return false;
     await engine.evaluate(waitForSizeInPage, size);
     return true;
 }
@@ -343,30 +456,51 @@ async function resizeTo(engine, size) {
 // whether the stage went full screen.
 async function enterFullScreen(engine, wanted, how) {
     const where = `in full screen at ${wanted.width}×${wanted.height}`;
-    const button = await engine.evaluate(() => ({ offered: !document.getElementById('full-screen').hidden,
-        name: document.getElementById('full-screen').textContent }));
+    const button = await engine.evaluate(() => ({
+        offered: !document.getElementById('full-screen').hidden,
+        name: document.getElementById('full-screen').textContent,
+    }));
     if (!expect(button.offered, 'the page offers full screen')) return false;
     expect(button.name === 'Plein écran', `its button says "Plein écran" (${JSON.stringify(button.name)})`);
     if (how === 'keyboard') await engine.pressEnter('#full-screen');
     else await engine.click('#full-screen');
     // Its fullscreenchange handled (the button renamed), and the screen drawn twice since.
-    await engine.waitUntil(() => document.fullscreenElement?.id === 'stage'
-        && document.getElementById('full-screen').textContent === 'Quitter le plein écran', 10000).catch(() => {});
+    await engine
+        .waitUntil(
+            () =>
+                document.fullscreenElement?.id === 'stage'
+                && document.getElementById('full-screen').textContent === 'Quitter le plein écran',
+            10000,
+        )
+        .catch(() => {});
     const inFullScreen = await engine.evaluate(() => document.fullscreenElement?.id);
     if (!expect(inFullScreen === 'stage', `the ${how} puts the stage in full screen (${inFullScreen})`)) return false;
     await engine.evaluate(waitForSizeInPage, wanted);
     const filled = await engine.evaluate(() => {
         const box = document.getElementById('terminal').getBoundingClientRect();
-        return { width: box.width, height: box.height, screenWidth: screen.width, screenHeight: screen.height,
-            innerWidth: window.innerWidth, innerHeight: window.innerHeight };
+        return {
+            width: box.width,
+            height: box.height,
+            screenWidth: screen.width,
+            screenHeight: screen.height,
+            innerWidth: window.innerWidth,
+            innerHeight: window.innerHeight,
+        };
     });
-    expect(filled.screenWidth === wanted.width && filled.screenHeight === wanted.height
-        && filled.innerWidth === wanted.width && filled.innerHeight === wanted.height,
+    expect(
+        filled.screenWidth === wanted.width
+            && filled.screenHeight === wanted.height
+            && filled.innerWidth === wanted.width
+            && filled.innerHeight === wanted.height,
         `${where}, the page has the whole screen (screen ${filled.screenWidth}×${filled.screenHeight}, `
-        + `page ${filled.innerWidth}×${filled.innerHeight})`);
+            + `page ${filled.innerWidth}×${filled.innerHeight})`,
+    );
     const share = Math.max(filled.width / wanted.width, filled.height / wanted.height);
-    expect(share >= 0.8, `${where}, the terminal fills ${Math.round(share * 100)} % of the screen's width or height `
-        + `(${filled.width.toFixed(0)}×${filled.height.toFixed(0)} of ${wanted.width}×${wanted.height})`);
+    expect(
+        share >= 0.8,
+        `${where}, the terminal fills ${Math.round(share * 100)} % of the screen's width or height `
+            + `(${filled.width.toFixed(0)}×${filled.height.toFixed(0)} of ${wanted.width}×${wanted.height})`,
+    );
     return true;
 }
 
@@ -374,8 +508,10 @@ async function enterFullScreen(engine, wanted, how) {
 async function expectSignOfLifeInFullScreen(engine, wanted) {
     const where = `in full screen at ${wanted.width}×${wanted.height}`;
     const life = await engine.evaluate(readSignOfLife);
-    expect(life.fullScreen === 'stage' && life.handOvers === 0,
-        `${where}, the sign of life is read in full screen, in the silence (${life.fullScreen}, ${life.handOvers} hand-overs)`);
+    expect(
+        life.fullScreen === 'stage' && life.handOvers === 0,
+        `${where}, the sign of life is read in full screen, in the silence (${life.fullScreen}, ${life.handOvers} hand-overs)`,
+    );
     expectSignOfLife(life, where);
 }
 
@@ -392,15 +528,23 @@ async function expectTheEndInFullScreen(engine, wanted) {
             const box = element.getBoundingClientRect();
             return !element.hidden && box.width > 0 && box.top >= 0 && box.bottom <= window.innerHeight;
         };
-        return { status: document.getElementById('status').textContent,
+        return {
+            status: document.getElementById('status').textContent,
             statusInView: inView(document.getElementById('status')),
-            replayInView: inView(document.getElementById('show-control'))
+            replayInView:
+                inView(document.getElementById('show-control'))
                 && document.getElementById('show-control').dataset.action === 'replay',
-            stillFullScreen: document.fullscreenElement?.id };
+            stillFullScreen: document.fullscreenElement?.id,
+        };
     });
-    expect(ending.stillFullScreen === 'stage' && ending.statusInView && /terminé/.test(ending.status)
-        && ending.replayInView, `${where}, at the end the screen says that the show is over and offers to `
-        + `play it again (${JSON.stringify(ending.status)})`);
+    expect(
+        ending.stillFullScreen === 'stage'
+            && ending.statusInView
+            && /terminé/.test(ending.status)
+            && ending.replayInView,
+        `${where}, at the end the screen says that the show is over and offers to `
+            + `play it again (${JSON.stringify(ending.status)})`,
+    );
     await engine.shoot(`full-screen-${engine.name}`);
 }
 
@@ -408,25 +552,41 @@ async function expectTheEndInFullScreen(engine, wanted) {
 // screen, or the button), the terminal fits the page again.
 async function leaveFullScreen(engine) {
     await engine.click('#full-screen');
-    await engine.waitUntil(() => document.fullscreenElement === null
-        && document.getElementById('full-screen').textContent === 'Plein écran', 5000).catch(() => {});
+    await engine
+        .waitUntil(
+            () =>
+                document.fullscreenElement === null
+                && document.getElementById('full-screen').textContent === 'Plein écran',
+            5000,
+        )
+        .catch(() => {});
     await engine.evaluate(() => new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))));
-    const left = await engine.evaluate(() => ({ element: document.fullscreenElement?.id ?? null,
-        font: show.terminal.options.fontSize, button: document.getElementById('full-screen').textContent }));
-    expect(left.element === null && left.font <= 15 && left.button === 'Plein écran',
-        `the button leaves full screen, and the text is back to at most 15 px (${left.font.toFixed(2)} px)`);
+    const left = await engine.evaluate(() => ({
+        element: document.fullscreenElement?.id ?? null,
+        font: show.terminal.options.fontSize,
+        button: document.getElementById('full-screen').textContent,
+    }));
+    expect(
+        left.element === null && left.font <= 15 && left.button === 'Plein écran',
+        `the button leaves full screen, and the text is back to at most 15 px (${left.font.toFixed(2)} px)`,
+    );
 }
 
 // The page in full screen, from its button, on a screen of `fullScreens[engineName]`'s size.
 async function checkFullScreen(engineName) {
     const wanted = fullScreens[engineName];
-    const options = { viewport: null, launchArguments: [`--screen-info={${wanted.width}x${wanted.height}}`,
-        `--window-size=${wanted.width},${wanted.height}`] };
+    const options = {
+        viewport: null,
+        launchArguments: [
+            `--screen-info={${wanted.width}x${wanted.height}}`,
+            `--window-size=${wanted.width},${wanted.height}`,
+        ],
+    };
     await withPage(context, options, async (engine) => {
         await engine.open();
         await engine.addScriptFile(axePath());
         await waitForStart(engine);
-        if (!await enterFullScreen(engine, wanted, 'keyboard')) return;
+        if (!(await enterFullScreen(engine, wanted, 'keyboard'))) return;
         await expectSignOfLifeInFullScreen(engine, wanted);
         await waitForEnd(engine, expected);
         await expectTheEndInFullScreen(engine, wanted);
@@ -455,14 +615,23 @@ async function checkEveryScreen(engineName) {
         // Waited for in the page, which asks every 500 ms.
         await engine.waitUntil(() => performance.now() - show.startedAt >= 5000, 10000);
         const life = await engine.evaluate(readSignOfLife);
-        expect(life.handOvers === 0, `${where}, the sign of life is read in the silence (${life.handOvers} hand-overs by then)`);
+        expect(
+            life.handOvers === 0,
+            `${where}, the sign of life is read in the silence (${life.handOvers} hand-overs by then)`,
+        );
         expectSignOfLife(life, where);
         await engine.waitUntil(() => show.handOvers.length >= 1, 20000);
         const status = await engine.evaluate(() => document.getElementById('status').textContent);
-        expect(status === '', `${where}, once the first letter has come the status line is empty (${JSON.stringify(status)})`);
+        expect(
+            status === '',
+            `${where}, once the first letter has come the status line is empty (${JSON.stringify(status)})`,
+        );
         const frames = barFrameWrites(expected);
-        await engine.waitUntil((count) => show.handOvers.length >= count, 40000,
-            expected.writes.indexOf(frames[50]) + 1);
+        await engine.waitUntil(
+            (count) => show.handOvers.length >= count,
+            40000,
+            expected.writes.indexOf(frames[50]) + 1,
+        );
         await expectNoAxeViolation(engine, `${where}, while the bar climbs`);
         await waitForEnd(engine, expected);
         await expectNoAxeViolation(engine, `${where}, at the final screen`);
@@ -473,11 +642,13 @@ async function checkEveryScreen(engineName) {
             for (const size of [viewport, turned]) {
                 const at = `${size === turned ? 'turned, ' : ''}at ${size.width}×${size.height}`;
                 if (name !== firstName || size === turned) {
-                    if (!await resizeTo(engine, size)) continue;
+                    if (!(await resizeTo(engine, size))) continue;
                 }
                 const layout = await expectFits(engine, size);
-                console.log(`${at}: ${layout.columns}×${layout.rowCount} cells, text ${layout.fontSize.toFixed(2)} px, `
-                    + `rows ${layout.rowHeight.toFixed(1)} px high`);
+                console.log(
+                    `${at}: ${layout.columns}×${layout.rowCount} cells, text ${layout.fontSize.toFixed(2)} px, `
+                        + `rows ${layout.rowHeight.toFixed(1)} px high`,
+                );
                 expectFinalScreen(expected, await engine.evaluate(readScreenInPage));
                 if (size === viewport) {
                     await expectColours(engine, at);

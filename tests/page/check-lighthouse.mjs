@@ -28,8 +28,11 @@ async function audit(folder, formFactor, gzip, page = 'index.html') {
     try {
         const port = Number(new URL(browser.wsEndpoint()).port);
         const categories = ['performance', 'accessibility', 'best-practices', 'seo'];
-        const result = await lighthouse(`${server.origin}/${page === 'index.html' ? '' : page}`, { port, output: 'html', logLevel: 'error',
-            onlyCategories: categories }, formFactor === 'desktop' ? desktopConfig : undefined);
+        const result = await lighthouse(
+            `${server.origin}/${page === 'index.html' ? '' : page}`,
+            { port, output: 'html', logLevel: 'error', onlyCategories: categories },
+            formFactor === 'desktop' ? desktopConfig : undefined,
+        );
         return result;
     } finally {
         await browser.close();
@@ -46,8 +49,13 @@ function median(values) {
     return sorted[Math.floor(sorted.length / 2)];
 }
 
-if (mode === 'check' && ['mobile', 'desktop'].includes(rest[0]) && rest[1] && rest[2]
-    && ['index.html', 'embed.html', undefined].includes(rest[3])) {
+if (
+    mode === 'check'
+    && ['mobile', 'desktop'].includes(rest[0])
+    && rest[1]
+    && rest[2]
+    && ['index.html', 'embed.html', undefined].includes(rest[3])
+) {
     const [formFactor, folder, reports, page = 'index.html'] = rest;
     const { lhr, report } = await audit(folder, formFactor, true, page);
     mkdirSync(reports, { recursive: true });
@@ -57,11 +65,15 @@ if (mode === 'check' && ['mobile', 'desktop'].includes(rest[0]) && rest[1] && re
         const failing = lhr.categories[category].auditRefs
             .filter((ref) => ref.weight > 0 && lhr.audits[ref.id].score !== null && lhr.audits[ref.id].score < 1)
             .map((ref) => ref.id);
-        expect(score(lhr, category) === 100,
-            `${page}, ${formFactor}: ${category} scores ${score(lhr, category)} (${failing.join(', ') || 'nothing to fix'})`);
+        expect(
+            score(lhr, category) === 100,
+            `${page}, ${formFactor}: ${category} scores ${score(lhr, category)} (${failing.join(', ') || 'nothing to fix'})`,
+        );
     }
-    console.log(`${formFactor}: performance ${score(lhr, 'performance')}, first contentful paint `
-        + `${lhr.audits['first-contentful-paint'].displayValue}; the report is in ${reportPath}`);
+    console.log(
+        `${formFactor}: performance ${score(lhr, 'performance')}, first contentful paint `
+            + `${lhr.audits['first-contentful-paint'].displayValue}; the report is in ${reportPath}`,
+    );
     finish();
 } else if (mode === 'performance' && rest[0]) {
     const runs = Number(rest[1] ?? 3);
@@ -73,10 +85,14 @@ if (mode === 'check' && ['mobile', 'desktop'].includes(rest[0]) && rest[1] && re
             scores.push(score(lhr, 'performance'));
             paints.push(lhr.audits['first-contentful-paint'].numericValue);
         }
-        console.log(`mobile, ${gzip ? 'gzipped' : 'uncompressed'}: performance ${scores.join(', ')} `
-            + `(median ${median(scores)}), first contentful paint median ${(median(paints) / 1000).toFixed(1)} s`);
+        console.log(
+            `mobile, ${gzip ? 'gzipped' : 'uncompressed'}: performance ${scores.join(', ')} `
+                + `(median ${median(scores)}), first contentful paint median ${(median(paints) / 1000).toFixed(1)} s`,
+        );
     }
 } else {
-    fail('usage: check-lighthouse.mjs check mobile|desktop PAGE_FOLDER REPORT_FOLDER [index.html|embed.html] '
-        + '| performance PAGE_FOLDER [RUNS]');
+    fail(
+        'usage: check-lighthouse.mjs check mobile|desktop PAGE_FOLDER REPORT_FOLDER [index.html|embed.html] '
+            + '| performance PAGE_FOLDER [RUNS]',
+    );
 }

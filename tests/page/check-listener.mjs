@@ -8,8 +8,10 @@ import { engineNames } from '../support/engines.mjs';
 import { checkArguments, earliness, waitForEnd, withPage } from '../support/page-driver.mjs';
 import { expect, finish, readShowInPage } from '../support/show-checks.mjs';
 
-const context = checkArguments('check-listener.mjs listener:ENGINE',
-    (name, argument) => name === 'listener' && engineNames.includes(argument));
+const context = checkArguments(
+    'check-listener.mjs listener:ENGINE',
+    (name, argument) => name === 'listener' && engineNames.includes(argument),
+);
 const { expected } = context;
 
 // What a listener hears, written out by hand: each line, when its line feed is
@@ -26,7 +28,7 @@ const toldLines = [
     [41220, 'Erreur Critique'],
     [43420, 'point z\u00e9ro instable'],
     [46020, 'Lancement du Protocole 0'],
-    [49720, 'Transport du sujet vers l\'entrevers'],
+    [49720, "Transport du sujet vers l'entrevers"],
 ];
 // How long after the hand-over that brought its line feed a line may be told.
 // The page tells it in the same task as it takes the hand-over: measured, 0 to
@@ -43,7 +45,8 @@ function recordNarration() {
         for (const mutation of mutations) {
             if (mutation.type === 'childList') {
                 for (const node of mutation.addedNodes) narrationChanges.push({ at, added: node.textContent });
-                if (mutation.removedNodes.length > 0) narrationChanges.push({ at, removed: mutation.removedNodes.length });
+                if (mutation.removedNodes.length > 0)
+                    narrationChanges.push({ at, removed: mutation.removedNodes.length });
             } else {
                 narrationChanges.push({ at, changed: mutation.target.textContent });
             }
@@ -59,34 +62,58 @@ async function checkForAListener(engineName) {
         const changes = await engine.evaluate(() => window.narrationChanges);
         const record = await engine.evaluate(readShowInPage);
         const told = changes.filter((change) => 'added' in change);
-        expect(told.length === changes.length, `the region only ever has lines added (${changes.length - told.length} other changes)`);
+        expect(
+            told.length === changes.length,
+            `the region only ever has lines added (${changes.length - told.length} other changes)`,
+        );
         for (const change of told) console.log(`told at ${(change.at / 1000).toFixed(2)} s: ${change.added}`);
-        expect(told.length === toldLines.length, `${told.length} lines told, as many as the show's (${toldLines.length})`);
+        expect(
+            told.length === toldLines.length,
+            `${told.length} lines told, as many as the show's (${toldLines.length})`,
+        );
         toldLines.forEach(([due, text], index) => {
             // The hand-over that brought the line's line feed, and when it reached the page.
             const rank = expected.writes.findIndex((write) => write.at === due && write.bytes.includes(10));
             const handedOver = record.handOvers[rank]?.at;
             const change = told[index];
             const delay = change && handedOver !== undefined ? change.at - handedOver : NaN;
-            expect(rank >= 0 && change?.added === text && delay >= -earliness && delay <= tellingDelay,
+            expect(
+                rank >= 0 && change?.added === text && delay >= -earliness && delay <= tellingDelay,
                 `line ${index + 1} is told as ${JSON.stringify(text)} within ${tellingDelay} ms of the hand-over of `
-                + `its line feed (${change ? `${JSON.stringify(change.added)}, ${delay.toFixed(1)} ms after` : 'not told'})`);
+                    + `its line feed (${change ? `${JSON.stringify(change.added)}, ${delay.toFixed(1)} ms after` : 'not told'})`,
+            );
         });
         const region = await engine.evaluate(() => {
             const element = document.getElementById('narration');
             const box = element.getBoundingClientRect();
-            return { live: element.getAttribute('aria-live'), role: element.getAttribute('role'),
-                label: element.getAttribute('aria-label'), width: box.width, height: box.height };
+            return {
+                live: element.getAttribute('aria-live'),
+                role: element.getAttribute('role'),
+                label: element.getAttribute('aria-label'),
+                width: box.width,
+                height: box.height,
+            };
         });
-        expect(region.live === 'polite' && region.width <= 1 && region.height <= 1,
-            `the region is polite and hidden from sight (${region.live}, ${region.width}×${region.height} px)`);
-        expect(region.role === 'log' && region.label === 'Le spectacle, ligne par ligne', `the region is a log named `
-            + `"Le spectacle, ligne par ligne" (${region.role}, ${JSON.stringify(region.label)})`);
+        expect(
+            region.live === 'polite' && region.width <= 1 && region.height <= 1,
+            `the region is polite and hidden from sight (${region.live}, ${region.width}×${region.height} px)`,
+        );
+        expect(
+            region.role === 'log' && region.label === 'Le spectacle, ligne par ligne',
+            `the region is a log named `
+                + `"Le spectacle, ligne par ligne" (${region.role}, ${JSON.stringify(region.label)})`,
+        );
         if (engine.accessibilityTree) {
             const nodes = await engine.accessibilityTree();
-            const live = nodes.filter((node) => node.properties?.some((property) => property.name === 'live'
-                && property.value.value === 'polite') && node.name?.value === 'Le spectacle, ligne par ligne');
-            expect(live.length === 1, `the accessibility tree exposes the region as a polite live region (${live.length})`);
+            const live = nodes.filter(
+                (node) =>
+                    node.properties?.some((property) => property.name === 'live' && property.value.value === 'polite')
+                    && node.name?.value === 'Le spectacle, ligne par ligne',
+            );
+            expect(
+                live.length === 1,
+                `the accessibility tree exposes the region as a polite live region (${live.length})`,
+            );
         } else {
             console.log(`${engine.name}'s driver offers no accessibility tree: the region's attributes stand for it`);
         }

@@ -24,12 +24,31 @@ import { join } from 'node:path';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { failAfter } from '../support/browser.mjs';
 import { engineNames } from '../support/engines.mjs';
-import { checkArguments, earliness, expectTheRunInTime, expectTheWholeShow, lateness, pause, recordVisibilityInPage,
-    untilInPage, waitForFrame, withPage } from '../support/page-driver.mjs';
-import { expect, finish, readShowInPage, readStageInPage, stoppedWords, waitingWords } from '../support/show-checks.mjs';
+import {
+    checkArguments,
+    earliness,
+    expectTheRunInTime,
+    expectTheWholeShow,
+    lateness,
+    pause,
+    recordVisibilityInPage,
+    untilInPage,
+    waitForFrame,
+    withPage,
+} from '../support/page-driver.mjs';
+import {
+    expect,
+    finish,
+    readShowInPage,
+    readStageInPage,
+    stoppedWords,
+    waitingWords,
+} from '../support/show-checks.mjs';
 
-const context = checkArguments('check-loop.mjs loop:ENGINE',
-    (name, argument) => name === 'loop' && engineNames.includes(argument));
+const context = checkArguments(
+    'check-loop.mjs loop:ENGINE',
+    (name, argument) => name === 'loop' && engineNames.includes(argument),
+);
 const { expected } = context;
 // Three runs, two holds, a hidden tab and a host's stop: about 3 min 20 s.
 failAfter(360);
@@ -58,15 +77,24 @@ const valuesGrowthBound = 32 * 1024;
 // and its IntersectionObservers that observe and are not disconnected (window.held.observers).
 function watchWhatThePageHoldsInPage() {
     if (window.held) return;
-    const held = { workers: new Set(), ended: new WeakSet(), endedCount: 0, listeners: new Map(), timers: new Set(),
-        observers: new Set() };
+    const held = {
+        workers: new Set(),
+        ended: new WeakSet(),
+        endedCount: 0,
+        listeners: new Map(),
+        timers: new Set(),
+        observers: new Set(),
+    };
     window.held = held;
     const { setTimeout: set, clearTimeout: clear, setInterval: repeat, clearInterval: stopRepeating } = window;
     window.setTimeout = (callback, ...rest) => {
-        const id = set((...parts) => {
-            held.timers.delete(id);
-            return typeof callback === 'function' ? callback(...parts) : undefined;
-        }, ...rest);
+        const id = set(
+            (...parts) => {
+                held.timers.delete(id);
+                return typeof callback === 'function' ? callback(...parts) : undefined;
+            },
+            ...rest,
+        );
         held.timers.add(id);
         return id;
     };
@@ -111,7 +139,8 @@ function watchWhatThePageHoldsInPage() {
             }
         };
     }
-    const key = (target, type, options) => `${target === window ? 'window' : 'document'} ${type} `
+    const key = (target, type, options) =>
+        `${target === window ? 'window' : 'document'} ${type} `
         + `${typeof options === 'boolean' ? options : Boolean(options?.capture)}`;
     const { addEventListener, removeEventListener } = EventTarget.prototype;
     EventTarget.prototype.addEventListener = function watchedAdd(type, listener, options) {
@@ -139,8 +168,8 @@ function recordWakeLocksInPage(standIn) {
     const record = { notes: [], held: 0, mostHeld: 0, standIn, absent: !standIn && !navigator.wakeLock };
     window.wakeLocks = record;
     if (record.absent) return;
-    const note = (what) => record.notes.push({ what, at: performance.timeOrigin + performance.now(),
-        state: document.visibilityState });
+    const note = (what) =>
+        record.notes.push({ what, at: performance.timeOrigin + performance.now(), state: document.visibilityState });
     let ask;
     if (standIn) {
         const live = new Set();
@@ -170,24 +199,31 @@ function recordWakeLocksInPage(standIn) {
     const wakeLock = {
         request(type) {
             note('request');
-            return ask(type).then((sentinel) => {
-                note('granted');
-                record.held += 1;
-                record.mostHeld = Math.max(record.mostHeld, record.held);
-                sentinel.addEventListener('release', () => {
-                    note('released');
-                    record.held -= 1;
-                }, { once: true });
-                const release = sentinel.release.bind(sentinel);
-                sentinel.release = () => {
-                    note('let go');
-                    return release();
-                };
-                return sentinel;
-            }, (error) => {
-                note(`refused (${error.name}: ${error.message})`);
-                throw error;
-            });
+            return ask(type).then(
+                (sentinel) => {
+                    note('granted');
+                    record.held += 1;
+                    record.mostHeld = Math.max(record.mostHeld, record.held);
+                    sentinel.addEventListener(
+                        'release',
+                        () => {
+                            note('released');
+                            record.held -= 1;
+                        },
+                        { once: true },
+                    );
+                    const release = sentinel.release.bind(sentinel);
+                    sentinel.release = () => {
+                        note('let go');
+                        return release();
+                    };
+                    return sentinel;
+                },
+                (error) => {
+                    note(`refused (${error.name}: ${error.message})`);
+                    throw error;
+                },
+            );
         },
     };
     Object.defineProperty(Navigator.prototype, 'wakeLock', { get: () => wakeLock, configurable: true });
@@ -196,12 +232,14 @@ function recordWakeLocksInPage(standIn) {
 // The wake locks' record in `view` once `until(record)` holds, or after 10 s: the
 // page asks for a lock and lets it go at once, but the browser answers later.
 async function readWakeLocks(view, until) {
-    await view.waitUntil((source) => new Function(`return (${source});`)()(window.wakeLocks), 10000, until.toString())
+    await view
+        .waitUntil((source) => new Function(`return (${source});`)()(window.wakeLocks), 10000, until.toString())
         .catch(() => {});
     const record = await view.evaluate(() => window.wakeLocks);
-    const count = (what, from = -Infinity) => record.notes
-        .filter((note) => note.what.startsWith(what) && note.at >= from).length;
-    const told = `${count('request')} asked, ${count('granted')} granted, ${count('refused')} refused, `
+    const count = (what, from = -Infinity) =>
+        record.notes.filter((note) => note.what.startsWith(what) && note.at >= from).length;
+    const told =
+        `${count('request')} asked, ${count('granted')} granted, ${count('refused')} refused, `
         + `${count('let go')} let go by the page, ${count('released')} released; ${record.held} held now`;
     return { ...record, count, told };
 }
@@ -209,10 +247,22 @@ async function readWakeLocks(view, until) {
 // Hidden and shown again while run 3 plays: the loop goes on, and the page takes
 // the wake lock again once it is seen, with no new run to ask for it.
 async function expectTheLockTakenAgainInARun(engine, view) {
-    const { noted, before } = await view.evaluate(() => ({ noted: window.visibility.length,
-        before: performance.timeOrigin + performance.now() }));
-    const state = (wanted, from) => view.waitUntil((at, want) => window.visibility.slice(at)
-        .some((note) => note.state === want), 10000, from, wanted).then(() => true, () => false);
+    const { noted, before } = await view.evaluate(() => ({
+        noted: window.visibility.length,
+        before: performance.timeOrigin + performance.now(),
+    }));
+    const state = (wanted, from) =>
+        view
+            .waitUntil(
+                (at, want) => window.visibility.slice(at).some((note) => note.state === want),
+                10000,
+                from,
+                wanted,
+            )
+            .then(
+                () => true,
+                () => false,
+            );
     await engine.hide();
     const hid = await state('hidden', noted);
     await engine.reveal();
@@ -222,25 +272,49 @@ async function expectTheLockTakenAgainInARun(engine, view) {
     const hiddenAt = notes.find((note) => note.state === 'hidden')?.at ?? NaN;
     const shownAt = notes.find((note) => note.state === 'visible' && note.at >= hiddenAt)?.at ?? NaN;
     const run = await view.evaluate(() => ({ runs: show.runs, ended: show.ended }));
-    expect(hid && showed && run.runs === 3 && !run.ended, `hidden and shown again while run 3 plays (${hid ? '' : 'not '}`
-        + `hidden, ${showed ? '' : 'not '}shown again; run ${run.runs}, ${run.ended ? 'over' : 'playing'})`);
+    expect(
+        hid && showed && run.runs === 3 && !run.ended,
+        `hidden and shown again while run 3 plays (${hid ? '' : 'not '}`
+            + `hidden, ${showed ? '' : 'not '}shown again; run ${run.runs}, ${run.ended ? 'over' : 'playing'})`,
+    );
     // The browser may let the lock go before it tells the page that it is hidden: since `before`.
-    expect(locks.notes.some((note) => note.what === 'released' && note.at >= before && note.state === 'hidden')
-        && locks.count('granted', shownAt) === 1 && locks.held === 1, `the page, seen again in a run, takes the wake `
-        + `lock again by itself (${locks.count('granted', shownAt)} granted since it was shown; ${locks.told})`);
+    expect(
+        locks.notes.some((note) => note.what === 'released' && note.at >= before && note.state === 'hidden')
+            && locks.count('granted', shownAt) === 1
+            && locks.held === 1,
+        `the page, seen again in a run, takes the wake `
+            + `lock again by itself (${locks.count('granted', shownAt)} granted since it was shown; ${locks.told})`,
+    );
 }
 
 // In the page: what it holds now, as watched above, and its elements.
 function readHeldInPage() {
     const { held } = window;
     const listeners = [...held.listeners.values()].reduce((sum, keys) => sum + keys.size, 0);
-    return { workers: held.workers.size, ended: held.endedCount, listeners, timers: held.timers.size,
-        observers: held.observers.size, elements: document.getElementsByTagName('*').length, runs: show.runs };
+    return {
+        workers: held.workers.size,
+        ended: held.endedCount,
+        listeners,
+        timers: held.timers.size,
+        observers: held.observers.size,
+        elements: document.getElementsByTagName('*').length,
+        runs: show.runs,
+    };
 }
 
 // The kinds of nodes in a V8 heap snapshot that are the page's own JavaScript values.
-const valueKinds = new Set(['object', 'closure', 'array', 'regexp', 'number', 'string', 'concatenated string',
-    'sliced string', 'bigint', 'symbol']);
+const valueKinds = new Set([
+    'object',
+    'closure',
+    'array',
+    'regexp',
+    'number',
+    'string',
+    'concatenated string',
+    'sliced string',
+    'bigint',
+    'symbol',
+]);
 
 // In Chromium, once collected: the JavaScript heap in use, and the bytes of the
 // page's own values in a heap snapshot, in bytes; null elsewhere.
@@ -253,7 +327,11 @@ async function collectedHeap(engine) {
     client.on('HeapProfiler.addHeapSnapshotChunk', ({ chunk }) => chunks.push(chunk));
     await client.send('HeapProfiler.takeHeapSnapshot', { reportProgress: false });
     await client.detach();
-    const { snapshot: { meta }, nodes, strings } = JSON.parse(chunks.join(''));
+    const {
+        snapshot: { meta },
+        nodes,
+        strings,
+    } = JSON.parse(chunks.join(''));
     const fields = meta.node_fields.length;
     const [type, name, size] = ['type', 'name', 'self_size'].map((field) => meta.node_fields.indexOf(field));
     let values = 0;
@@ -266,7 +344,8 @@ async function collectedHeap(engine) {
 
 // Resolves once run `count` has started (main called), within `milliseconds`.
 function waitForRun(view, count, milliseconds) {
-    return view.waitUntil((runs) => window.show?.runs >= runs && show.startedAt > 0, milliseconds, count)
+    return view
+        .waitUntil((runs) => window.show?.runs >= runs && show.startedAt > 0, milliseconds, count)
         .catch((error) => expect(false, `run ${count} starts within ${milliseconds / 1000} s (${error.message})`));
 }
 
@@ -275,9 +354,12 @@ function waitForRun(view, count, milliseconds) {
 // kept it from being seen.
 function expectTheHold(previous, stage, where) {
     const hold = stage.startedAt - (previous.startedAt + previous.endedAt);
-    expect(hold >= statedHold - earliness && hold <= statedHold + lateness, `${where}, the next run starts its silence `
-        + `${(hold / 1000).toFixed(3)} s after the end of the one before (the stated ${statedHold / 1000} s, and at `
-        + `most ${lateness / 1000} s more)`);
+    expect(
+        hold >= statedHold - earliness && hold <= statedHold + lateness,
+        `${where}, the next run starts its silence `
+            + `${(hold / 1000).toFixed(3)} s after the end of the one before (the stated ${statedHold / 1000} s, and at `
+            + `most ${lateness / 1000} s more)`,
+    );
 }
 
 // Late in the hold after the run of `record`: its final screen stays, nothing
@@ -286,15 +368,21 @@ function expectTheHold(previous, stage, where) {
 async function expectHolding(view, record, where) {
     const moment = record.endedAt + statedHold - holdReadBefore;
     const stage = await view.evaluate(untilInPage, { moment, reader: readStageInPage.toString() });
-    const differing = expected.finalScreen
-        .findIndex((line, row) => stage.lines[row]?.trimEnd() !== line.text.trimEnd());
-    expect(stage.startedAt === record.startedAt && stage.ended && !stage.running && differing === -1,
+    const differing = expected.finalScreen.findIndex(
+        (line, row) => stage.lines[row]?.trimEnd() !== line.text.trimEnd(),
+    );
+    expect(
+        stage.startedAt === record.startedAt && stage.ended && !stage.running && differing === -1,
         `${where}, ${((stage.at - record.endedAt) / 1000).toFixed(1)} s into the hold, the final screen stays and `
-        + `nothing runs (${stage.running ? 'a program' : 'no program'}; `
-        + `${differing === -1 ? 'every line' : `line ${differing + 1} reads ${JSON.stringify(stage.lines[differing])}`})`);
-    expect(stage.status === holdWords && stage.control === 'pause', `${where}, the status line says `
-        + `${JSON.stringify(holdWords)} and the show's button offers to pause the hold (${JSON.stringify(stage.status)}, `
-        + `${stage.control ?? 'no button'})`);
+            + `nothing runs (${stage.running ? 'a program' : 'no program'}; `
+            + `${differing === -1 ? 'every line' : `line ${differing + 1} reads ${JSON.stringify(stage.lines[differing])}`})`,
+    );
+    expect(
+        stage.status === holdWords && stage.control === 'pause',
+        `${where}, the status line says `
+            + `${JSON.stringify(holdWords)} and the show's button offers to pause the hold (${JSON.stringify(stage.status)}, `
+            + `${stage.control ?? 'no button'})`,
+    );
 }
 
 // In the host: posts `message` to the looping frame; resolves to the moment just
@@ -309,14 +397,23 @@ function postToTheShow(message) {
 // again, and `statedHold` and 5 s later, no run has started nor is asked for.
 async function expectOneRunWithoutTheWord(once) {
     await expectTheWholeShow(once, expected, 'embed.html without the word');
-    await once.waitUntil((wait) => performance.now() - (show.startedAt + show.endedAt) > wait, 60000,
-        statedHold + 5000);
+    await once.waitUntil(
+        (wait) => performance.now() - (show.startedAt + show.endedAt) > wait,
+        60000,
+        statedHold + 5000,
+    );
     const stage = await once.evaluate(readStageInPage);
     const runs = await once.evaluate(() => show.runs);
-    expect(runs === 1 && stage.ended && !stage.running && stage.control === 'replay'
-        && stage.status === 'Le spectacle est terminé.', `without the word, ${(stage.at / 1000).toFixed(1)} s after `
-        + `its start, one run only, nothing runs, the status says it is over and the show's button offers to play `
-        + `it again (${runs} runs, ${JSON.stringify(stage.status)}, ${stage.control ?? 'no button'})`);
+    expect(
+        runs === 1
+            && stage.ended
+            && !stage.running
+            && stage.control === 'replay'
+            && stage.status === 'Le spectacle est terminé.',
+        `without the word, ${(stage.at / 1000).toFixed(1)} s after `
+            + `its start, one run only, nothing runs, the status says it is over and the show's button offers to play `
+            + `it again (${runs} runs, ${JSON.stringify(stage.status)}, ${stage.control ?? 'no button'})`,
+    );
 }
 
 async function checkLoop(engineName) {
@@ -325,172 +422,267 @@ async function checkLoop(engineName) {
     mkdirSync(hostFolder, { recursive: true });
     // WebDriver cannot run a script before the page's: the server puts it first in the page.
     const beforeScripts = engineName === 'webkit' ? [`() => (${recordWakeLocksInPage})(true)`] : [];
-    await withPage(context, { engine: engineName, throttled: true, fromDisk: engineName === 'firefox',
-        hostFolder: chromium ? hostFolder : null, beforeScripts }, async (engine) => {
-        let view = engine;
-        let once = null;
-        if (chromium) {
-            const frame = (id, query) => `<iframe id="${id}" src="${engine.origin}/embed.html${query}" `
-                + `title="entrevers, le spectacle" width="440" height="300" allow="fullscreen; screen-wake-lock">`
-                + '</iframe>';
-            writeFileSync(join(hostFolder, 'window.html'), '<!DOCTYPE html>\n<html lang="en">\n<head>\n'
-                + '<meta charset="utf-8">\n<title>A shop window with the show on a loop</title>\n'
-                + '<link rel="icon" href="data:,">\n<style>body { margin: 0; display: flex; } iframe { border: 0; }'
-                + '</style>\n</head>\n<body>\n' + `${frame('loop', '?loop')}\n${frame('once', '')}\n</body>\n</html>\n`);
-            await engine.page.evaluateOnNewDocument(recordWakeLocksInPage, false);
-            await engine.openHost('/window.html');
-            view = await waitForFrame(engine, 'embed.html?loop');
-            once = await waitForFrame(engine, 'embed.html');
-            // Asked once now, the frame holds already what the driver puts in it to wait there.
-            await once.waitUntil(() => window.show?.terminal, 20000);
-        } else {
-            if (engine.page) await engine.page.evaluateOnNewDocument(recordWakeLocksInPage, false);
-            await engine.open('/index.html?loop');
-        }
-        const locks0 = await readWakeLocks(view, () => true);
-        expect(!locks0.absent, `the browser has a wake lock for the page to ask for (${locks0.absent ? 'none' : 'one'})`);
-        if (locks0.standIn) {
-            console.log('the wake lock is a stand-in of the check\'s own: WebKitGTK\'s MiniBrowser refuses every '
-                + 'request ("Permission was denied")');
-        }
-        // The check's own listener first, so that what the page holds is the page's alone.
-        await view.evaluate(recordVisibilityInPage);
-        await view.evaluate(watchWhatThePageHoldsInPage);
+    await withPage(
+        context,
+        {
+            engine: engineName,
+            throttled: true,
+            fromDisk: engineName === 'firefox',
+            hostFolder: chromium ? hostFolder : null,
+            beforeScripts,
+        },
+        async (engine) => {
+            let view = engine;
+            let once = null;
+            if (chromium) {
+                const frame = (id, query) =>
+                    `<iframe id="${id}" src="${engine.origin}/embed.html${query}" `
+                    + `title="entrevers, le spectacle" width="440" height="300" allow="fullscreen; screen-wake-lock">`
+                    + '</iframe>';
+                writeFileSync(
+                    join(hostFolder, 'window.html'),
+                    '<!DOCTYPE html>\n<html lang="en">\n<head>\n'
+                        + '<meta charset="utf-8">\n<title>A shop window with the show on a loop</title>\n'
+                        + '<link rel="icon" href="data:,">\n<style>body { margin: 0; display: flex; } iframe { border: 0; }'
+                        + '</style>\n</head>\n<body>\n'
+                        + `${frame('loop', '?loop')}\n${frame('once', '')}\n</body>\n</html>\n`,
+                );
+                await engine.page.evaluateOnNewDocument(recordWakeLocksInPage, false);
+                await engine.openHost('/window.html');
+                view = await waitForFrame(engine, 'embed.html?loop');
+                once = await waitForFrame(engine, 'embed.html');
+                // Asked once now, the frame holds already what the driver puts in it to wait there.
+                await once.waitUntil(() => window.show?.terminal, 20000);
+            } else {
+                if (engine.page) await engine.page.evaluateOnNewDocument(recordWakeLocksInPage, false);
+                await engine.open('/index.html?loop');
+            }
+            const locks0 = await readWakeLocks(view, () => true);
+            expect(
+                !locks0.absent,
+                `the browser has a wake lock for the page to ask for (${locks0.absent ? 'none' : 'one'})`,
+            );
+            if (locks0.standIn) {
+                console.log(
+                    "the wake lock is a stand-in of the check's own: WebKitGTK's MiniBrowser refuses every "
+                        + 'request ("Permission was denied")',
+                );
+            }
+            // The check's own listener first, so that what the page holds is the page's alone.
+            await view.evaluate(recordVisibilityInPage);
+            await view.evaluate(watchWhatThePageHoldsInPage);
 
-        // Run 1, then the hold.
-        await waitForRun(view, 1, 20000);
-        const run1 = await expectTheWholeShow(view, expected, 'run 1');
-        const afterRun1 = await view.evaluate(readHeldInPage);
-        await expectHolding(view, run1, 'after run 1');
+            // Run 1, then the hold.
+            await waitForRun(view, 1, 20000);
+            const run1 = await expectTheWholeShow(view, expected, 'run 1');
+            const afterRun1 = await view.evaluate(readHeldInPage);
+            await expectHolding(view, run1, 'after run 1');
 
-        // Run 2, the hold after run 1; and beside it, the frame without the word has played once.
-        await waitForRun(view, 2, statedHold + 20000);
-        const run2 = await view.evaluate(readStageInPage);
-        const atRun2 = { ...await view.evaluate(readHeldInPage), heap: await collectedHeap(engine) };
-        expectTheHold(await view.evaluate(readShowInPage, true), run2, 'run 1 over');
-        const locksAtRun2 = await readWakeLocks(view, (record) => record.held === 1);
-        expect(locksAtRun2.count('granted') === 1 && locksAtRun2.held === 1 && locksAtRun2.count('released') === 0,
-            `run 2 under way, the page holds the screen's wake lock, taken once and kept through the hold `
-            + `(${locksAtRun2.told})`);
-        if (once) {
-            await expectOneRunWithoutTheWord(once);
-            const onceLocks = await readWakeLocks(once, () => true);
-            expect(onceLocks.notes.length === 0, `without the word, the page never asks for the wake lock `
-                + `(${onceLocks.told})`);
-        }
+            // Run 2, the hold after run 1; and beside it, the frame without the word has played once.
+            await waitForRun(view, 2, statedHold + 20000);
+            const run2 = await view.evaluate(readStageInPage);
+            const atRun2 = { ...(await view.evaluate(readHeldInPage)), heap: await collectedHeap(engine) };
+            expectTheHold(await view.evaluate(readShowInPage, true), run2, 'run 1 over');
+            const locksAtRun2 = await readWakeLocks(view, (record) => record.held === 1);
+            expect(
+                locksAtRun2.count('granted') === 1 && locksAtRun2.held === 1 && locksAtRun2.count('released') === 0,
+                `run 2 under way, the page holds the screen's wake lock, taken once and kept through the hold `
+                    + `(${locksAtRun2.told})`,
+            );
+            if (once) {
+                await expectOneRunWithoutTheWord(once);
+                const onceLocks = await readWakeLocks(once, () => true);
+                expect(
+                    onceLocks.notes.length === 0,
+                    `without the word, the page never asks for the wake lock ` + `(${onceLocks.told})`,
+                );
+            }
 
-        // Hidden before run 2 ends, and shown again well after its hold: run 3 waits for sight.
-        // (Waited for by asking every 500 ms: WebKit's driver gives up on a script after 30 s.)
-        await view.waitUntil((moment) => performance.now() - show.startedAt >= moment, expected.totalMillis,
-            expected.totalMillis - hiddenBeforeTheEnd);
-        const shownAfter = await view.evaluate((moment) => moment - (performance.now() - show.startedAt),
-            expected.totalMillis + statedHold + hiddenPastTheHold);
-        await engine.hide();
-        // Nothing asks the hidden page anything meanwhile.
-        await pause(shownAfter);
-        await engine.reveal();
-        await waitForRun(view, 3, 20000);
-        // The first change to hidden, and the first back to visible after it: minimising
-        // and restoring a window may send more than one change.
-        const changes = (await view.evaluate(() => window.visibility)).slice(1);
-        const hiddenAt = changes.findIndex((note) => note.state === 'hidden');
-        const hidden = changes[hiddenAt];
-        const shown = hiddenAt === -1 ? undefined : changes.slice(hiddenAt + 1).find((note) => note.state === 'visible');
-        const run2Record = await view.evaluate(readShowInPage, true);
-        const run2End = run2Record.startedAt + run2Record.endedAt;
-        const run3 = await view.evaluate(readStageInPage);
-        const shownOnPageClock = shown ? shown.at - (run3.startedOnSharedClock - run3.startedAt) : NaN;
-        expect(hidden?.state === 'hidden' && hidden.sinceStart < run2Record.endedAt && shown?.state === 'visible'
-            && shownOnPageClock >= run2End + statedHold + hiddenPastTheHold / 2, `the page was hidden before run 2 `
-            + `ended, and shown again well after its hold (hidden at ${(hidden?.sinceStart / 1000).toFixed(1)} s into `
-            + `run 2, shown ${((shownOnPageClock - run2End) / 1000).toFixed(1)} s after its end)`);
-        expect(shown?.status === waitingWords, `hidden when the hold ended, the page said `
-            + `${JSON.stringify(waitingWords)} until it was seen (${JSON.stringify(shown?.status)})`);
-        expectTheRunInTime(view, expected, run2Record, 'run 2, hidden at its end');
-        const sightToStart = run3.startedOnSharedClock - (shown?.at ?? NaN);
-        expect(sightToStart >= -earliness && sightToStart <= lateness, `run 3 starts once the page is seen again, `
-            + `${sightToStart.toFixed(0)} ms after (at most ${lateness} ms), not at the hold's end, `
-            + `${((shownOnPageClock - run2End - statedHold) / 1000).toFixed(1)} s before`);
-        // The browser lets the lock go as the page is hidden, maybe before telling the page it is.
-        const locksAtRun3 = await readWakeLocks(view, (record) => record.held === 1);
-        const releasedHidden = locksAtRun3.notes.some((note) => note.what === 'released' && note.state === 'hidden');
-        const askedHidden = locksAtRun3.notes.filter((note) => note.what === 'request' && note.state !== 'visible');
-        expect(releasedHidden && askedHidden.length === 0 && locksAtRun3.count('granted', shown?.at ?? NaN) === 1
-            && locksAtRun3.held === 1, `the wake lock is let go while the page is hidden, not asked for then, and `
-            + `taken again once it is shown (${releasedHidden ? 'released' : 'not released'} while hidden, `
-            + `${askedHidden.length} asked while hidden; ${locksAtRun3.count('granted', shown?.at ?? NaN)} granted since `
-            + `it was shown; ${locksAtRun3.told})`);
+            // Hidden before run 2 ends, and shown again well after its hold: run 3 waits for sight.
+            // (Waited for by asking every 500 ms: WebKit's driver gives up on a script after 30 s.)
+            await view.waitUntil(
+                (moment) => performance.now() - show.startedAt >= moment,
+                expected.totalMillis,
+                expected.totalMillis - hiddenBeforeTheEnd,
+            );
+            const shownAfter = await view.evaluate(
+                (moment) => moment - (performance.now() - show.startedAt),
+                expected.totalMillis + statedHold + hiddenPastTheHold,
+            );
+            await engine.hide();
+            // Nothing asks the hidden page anything meanwhile.
+            await pause(shownAfter);
+            await engine.reveal();
+            await waitForRun(view, 3, 20000);
+            // The first change to hidden, and the first back to visible after it: minimising
+            // and restoring a window may send more than one change.
+            const changes = (await view.evaluate(() => window.visibility)).slice(1);
+            const hiddenAt = changes.findIndex((note) => note.state === 'hidden');
+            const hidden = changes[hiddenAt];
+            const shown =
+                hiddenAt === -1 ? undefined : changes.slice(hiddenAt + 1).find((note) => note.state === 'visible');
+            const run2Record = await view.evaluate(readShowInPage, true);
+            const run2End = run2Record.startedAt + run2Record.endedAt;
+            const run3 = await view.evaluate(readStageInPage);
+            const shownOnPageClock = shown ? shown.at - (run3.startedOnSharedClock - run3.startedAt) : NaN;
+            expect(
+                hidden?.state === 'hidden'
+                    && hidden.sinceStart < run2Record.endedAt
+                    && shown?.state === 'visible'
+                    && shownOnPageClock >= run2End + statedHold + hiddenPastTheHold / 2,
+                `the page was hidden before run 2 `
+                    + `ended, and shown again well after its hold (hidden at ${(hidden?.sinceStart / 1000).toFixed(1)} s into `
+                    + `run 2, shown ${((shownOnPageClock - run2End) / 1000).toFixed(1)} s after its end)`,
+            );
+            expect(
+                shown?.status === waitingWords,
+                `hidden when the hold ended, the page said `
+                    + `${JSON.stringify(waitingWords)} until it was seen (${JSON.stringify(shown?.status)})`,
+            );
+            expectTheRunInTime(view, expected, run2Record, 'run 2, hidden at its end');
+            const sightToStart = run3.startedOnSharedClock - (shown?.at ?? NaN);
+            expect(
+                sightToStart >= -earliness && sightToStart <= lateness,
+                `run 3 starts once the page is seen again, `
+                    + `${sightToStart.toFixed(0)} ms after (at most ${lateness} ms), not at the hold's end, `
+                    + `${((shownOnPageClock - run2End - statedHold) / 1000).toFixed(1)} s before`,
+            );
+            // The browser lets the lock go as the page is hidden, maybe before telling the page it is.
+            const locksAtRun3 = await readWakeLocks(view, (record) => record.held === 1);
+            const releasedHidden = locksAtRun3.notes.some(
+                (note) => note.what === 'released' && note.state === 'hidden',
+            );
+            const askedHidden = locksAtRun3.notes.filter((note) => note.what === 'request' && note.state !== 'visible');
+            expect(
+                releasedHidden
+                    && askedHidden.length === 0
+                    && locksAtRun3.count('granted', shown?.at ?? NaN) === 1
+                    && locksAtRun3.held === 1,
+                `the wake lock is let go while the page is hidden, not asked for then, and `
+                    + `taken again once it is shown (${releasedHidden ? 'released' : 'not released'} while hidden, `
+                    + `${askedHidden.length} asked while hidden; ${locksAtRun3.count('granted', shown?.at ?? NaN)} granted since `
+                    + `it was shown; ${locksAtRun3.told})`,
+            );
 
-        if (engineName === 'webkit') {
-            console.log('not checked in WebKit: the wake lock taken again after the page is hidden and shown while a '
-                + 'run plays (a restored window draws the whole page anew, which has held its hand-overs up to 1.7 s '
-                + 'late on two cores; the unit table judges it)');
-        } else {
-            await expectTheLockTakenAgainInARun(engine, view);
-        }
+            if (engineName === 'webkit') {
+                console.log(
+                    'not checked in WebKit: the wake lock taken again after the page is hidden and shown while a '
+                        + 'run plays (a restored window draws the whole page anew, which has held its hand-overs up to 1.7 s '
+                        + 'late on two cores; the unit table judges it)',
+                );
+            } else {
+                await expectTheLockTakenAgainInARun(engine, view);
+            }
 
-        // Run 3, then what the page holds, against what it held after run 1.
-        await expectTheWholeShow(view, expected, 'run 3');
-        const afterRun3 = await view.evaluate(readHeldInPage);
-        expect(afterRun3.workers === 0 && afterRun3.ended === afterRun1.ended + 2 && afterRun1.workers === 0,
-            `every run's worker is ended before the next begins: none left after run 1 or run 3, two more ended `
-            + `(${afterRun1.workers} and ${afterRun3.workers} left; ${afterRun1.ended}, then ${afterRun3.ended} ended)`);
-        if (chromium) {
-            // The host's "slide:stop" in the hold ends the loop: no run comes; its "slide:start" plays at once.
-            const stopPostedAt = await engine.evaluate(postToTheShow, 'slide:stop');
-            await view.waitUntil((wait) => show.startedAt === 0 && show.previousRun
-                && performance.now() - (show.previousRun.startedAt + show.previousRun.endedAt) > wait, 60000,
-            statedHold + 3000);
-            const stopped = { ...await view.evaluate(readStageInPage), runs: await view.evaluate(() => show.runs) };
-            expect(stopped.runs === 3 && !stopped.running && stopped.status === stoppedWords && stopped.control === null,
-                `after "slide:stop" in the hold, the hold and 3 s over, no run has started, the stage is as before `
-                + `the show and the status line says ${JSON.stringify(stoppedWords)} (${stopped.runs} runs, `
-                + `${JSON.stringify(stopped.status)})`);
-            const locksStopped = await readWakeLocks(view, (record) => record.held === 0);
-            expect(locksStopped.held === 0 && locksStopped.count('let go', stopPostedAt) === 1
-                && locksStopped.count('request', stopPostedAt) === 0, `after "slide:stop", the page lets the wake `
-                + `lock go, and asks for none through what was the hold (${locksStopped.count('let go', stopPostedAt)} `
-                + `let go and ${locksStopped.count('request', stopPostedAt)} asked since; ${locksStopped.told})`);
-            const startPostedAt = await engine.evaluate(postToTheShow, 'slide:start');
-            await waitForRun(view, 4, 20000);
-            const postToStart = (await view.evaluate(readStageInPage)).startedOnSharedClock - startPostedAt;
-            expect(postToStart >= -earliness && postToStart <= lateness, `after "slide:start", run 4 starts at once, `
-                + `${postToStart.toFixed(0)} ms after it was posted (at most ${lateness} ms)`);
-            const locksRestarted = await readWakeLocks(view, (record) => record.held === 1);
-            expect(locksRestarted.held === 1 && locksRestarted.count('granted', startPostedAt) === 1, `after `
-                + `"slide:start", the page takes the wake lock again (${locksRestarted.count('granted', startPostedAt)} `
-                + `granted since; ${locksRestarted.told})`);
-        } else {
-            await waitForRun(view, 4, statedHold + 20000);
-            expectTheHold(await view.evaluate(readShowInPage, true), await view.evaluate(readStageInPage),
-                'run 3 over');
-        }
-        // At run 4's start, after three runs, against run 2's: the run before's record kept, the new one's empty.
-        const atRun4 = { ...await view.evaluate(readHeldInPage), heap: await collectedHeap(engine) };
-        console.log(`at run 2's start: ${JSON.stringify(atRun2)}; at run 4's start: ${JSON.stringify(atRun4)}`);
-        expect(atRun4.workers === 1 && atRun2.workers === 1, `once run 2 and run 4 have started, one worker runs `
-            + `(${atRun2.workers}, then ${atRun4.workers})`);
-        expect(atRun4.listeners === atRun2.listeners, `no listener left on the window or the document `
-            + `(${atRun2.listeners} at run 2's start, ${atRun4.listeners} at run 4's)`);
-        expect(atRun4.timers === atRun2.timers, `no timer left to come (${atRun2.timers} at run 2's start, `
-            + `${atRun4.timers} at run 4's)`);
-        expect(atRun4.observers === atRun2.observers, `no IntersectionObserver left watching (${atRun2.observers} `
-            + `at run 2's start, ${atRun4.observers} at run 4's)`);
-        expect(atRun4.elements === atRun2.elements, `no element left behind (${atRun2.elements} at run 2's start, `
-            + `${atRun4.elements} at run 4's)`);
-        const locksAtRun4 = await readWakeLocks(view, (record) => record.held === 1);
-        expect(locksAtRun4.held === 1 && locksAtRun4.mostHeld === 1, `at run 4's start the page holds one wake lock, `
-            + `and never held more than one at once (${locksAtRun4.mostHeld} at most; ${locksAtRun4.told})`);
-        if (chromium) {
-            const kib = (bytes) => (bytes / 1024).toFixed(1);
-            const growth = atRun4.heap.values - atRun2.heap.values;
-            expect(growth <= valuesGrowthBound, `the page's own values, once collected, weigh at most `
-                + `${valuesGrowthBound / 1024} KiB more (${kib(atRun2.heap.values)} KiB at run 2's start, `
-                + `${kib(atRun4.heap.values)} KiB at run 4's: ${kib(growth)} KiB; the whole heap in use, its code `
-                + `too, ${kib(atRun2.heap.used)} then ${kib(atRun4.heap.used)} KiB)`);
-        }
-        await engine.shoot(`loop-${engineName}`);
-    });
+            // Run 3, then what the page holds, against what it held after run 1.
+            await expectTheWholeShow(view, expected, 'run 3');
+            const afterRun3 = await view.evaluate(readHeldInPage);
+            expect(
+                afterRun3.workers === 0 && afterRun3.ended === afterRun1.ended + 2 && afterRun1.workers === 0,
+                `every run's worker is ended before the next begins: none left after run 1 or run 3, two more ended `
+                    + `(${afterRun1.workers} and ${afterRun3.workers} left; ${afterRun1.ended}, then ${afterRun3.ended} ended)`,
+            );
+            if (chromium) {
+                // The host's "slide:stop" in the hold ends the loop: no run comes; its "slide:start" plays at once.
+                const stopPostedAt = await engine.evaluate(postToTheShow, 'slide:stop');
+                await view.waitUntil(
+                    (wait) =>
+                        show.startedAt === 0
+                        && show.previousRun
+                        && performance.now() - (show.previousRun.startedAt + show.previousRun.endedAt) > wait,
+                    60000,
+                    statedHold + 3000,
+                );
+                const stopped = {
+                    ...(await view.evaluate(readStageInPage)),
+                    runs: await view.evaluate(() => show.runs),
+                };
+                expect(
+                    stopped.runs === 3
+                        && !stopped.running
+                        && stopped.status === stoppedWords
+                        && stopped.control === null,
+                    `after "slide:stop" in the hold, the hold and 3 s over, no run has started, the stage is as before `
+                        + `the show and the status line says ${JSON.stringify(stoppedWords)} (${stopped.runs} runs, `
+                        + `${JSON.stringify(stopped.status)})`,
+                );
+                const locksStopped = await readWakeLocks(view, (record) => record.held === 0);
+                expect(
+                    locksStopped.held === 0
+                        && locksStopped.count('let go', stopPostedAt) === 1
+                        && locksStopped.count('request', stopPostedAt) === 0,
+                    `after "slide:stop", the page lets the wake `
+                        + `lock go, and asks for none through what was the hold (${locksStopped.count('let go', stopPostedAt)} `
+                        + `let go and ${locksStopped.count('request', stopPostedAt)} asked since; ${locksStopped.told})`,
+                );
+                const startPostedAt = await engine.evaluate(postToTheShow, 'slide:start');
+                await waitForRun(view, 4, 20000);
+                const postToStart = (await view.evaluate(readStageInPage)).startedOnSharedClock - startPostedAt;
+                expect(
+                    postToStart >= -earliness && postToStart <= lateness,
+                    `after "slide:start", run 4 starts at once, `
+                        + `${postToStart.toFixed(0)} ms after it was posted (at most ${lateness} ms)`,
+                );
+                const locksRestarted = await readWakeLocks(view, (record) => record.held === 1);
+                expect(
+                    locksRestarted.held === 1 && locksRestarted.count('granted', startPostedAt) === 1,
+                    `after `
+                        + `"slide:start", the page takes the wake lock again (${locksRestarted.count('granted', startPostedAt)} `
+                        + `granted since; ${locksRestarted.told})`,
+                );
+            } else {
+                await waitForRun(view, 4, statedHold + 20000);
+                expectTheHold(
+                    await view.evaluate(readShowInPage, true),
+                    await view.evaluate(readStageInPage),
+                    'run 3 over',
+                );
+            }
+            // At run 4's start, after three runs, against run 2's: the run before's record kept, the new one's empty.
+            const atRun4 = { ...(await view.evaluate(readHeldInPage)), heap: await collectedHeap(engine) };
+            console.log(`at run 2's start: ${JSON.stringify(atRun2)}; at run 4's start: ${JSON.stringify(atRun4)}`);
+            expect(
+                atRun4.workers === 1 && atRun2.workers === 1,
+                `once run 2 and run 4 have started, one worker runs ` + `(${atRun2.workers}, then ${atRun4.workers})`,
+            );
+            expect(
+                atRun4.listeners === atRun2.listeners,
+                `no listener left on the window or the document `
+                    + `(${atRun2.listeners} at run 2's start, ${atRun4.listeners} at run 4's)`,
+            );
+            expect(
+                atRun4.timers === atRun2.timers,
+                `no timer left to come (${atRun2.timers} at run 2's start, ` + `${atRun4.timers} at run 4's)`,
+            );
+            expect(
+                atRun4.observers === atRun2.observers,
+                `no IntersectionObserver left watching (${atRun2.observers} `
+                    + `at run 2's start, ${atRun4.observers} at run 4's)`,
+            );
+            expect(
+                atRun4.elements === atRun2.elements,
+                `no element left behind (${atRun2.elements} at run 2's start, ` + `${atRun4.elements} at run 4's)`,
+            );
+            const locksAtRun4 = await readWakeLocks(view, (record) => record.held === 1);
+            expect(
+                locksAtRun4.held === 1 && locksAtRun4.mostHeld === 1,
+                `at run 4's start the page holds one wake lock, `
+                    + `and never held more than one at once (${locksAtRun4.mostHeld} at most; ${locksAtRun4.told})`,
+            );
+            if (chromium) {
+                const kib = (bytes) => (bytes / 1024).toFixed(1);
+                const growth = atRun4.heap.values - atRun2.heap.values;
+                expect(
+                    growth <= valuesGrowthBound,
+                    `the page's own values, once collected, weigh at most `
+                        + `${valuesGrowthBound / 1024} KiB more (${kib(atRun2.heap.values)} KiB at run 2's start, `
+                        + `${kib(atRun4.heap.values)} KiB at run 4's: ${kib(growth)} KiB; the whole heap in use, its code `
+                        + `too, ${kib(atRun2.heap.used)} then ${kib(atRun4.heap.used)} KiB)`,
+                );
+            }
+            await engine.shoot(`loop-${engineName}`);
+        },
+    );
 }
 
 await checkLoop(context.argument);

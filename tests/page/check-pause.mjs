@@ -11,13 +11,32 @@
 // whole hold later.
 import { failAfter } from '../support/browser.mjs';
 import { engineNames } from '../support/engines.mjs';
-import { checkArguments, earliness, expectTheRunInTime, lateness, pause, prefixWorkersInPage, untilInPage,
-    waitForEnd, waitForStart, withPage } from '../support/page-driver.mjs';
-import { barFrameWrites, expect, expectFinalScreen, finish, readScreenInPage, readShowInPage,
-    readStageInPage } from '../support/show-checks.mjs';
+import {
+    checkArguments,
+    earliness,
+    expectTheRunInTime,
+    lateness,
+    pause,
+    prefixWorkersInPage,
+    untilInPage,
+    waitForEnd,
+    waitForStart,
+    withPage,
+} from '../support/page-driver.mjs';
+import {
+    barFrameWrites,
+    expect,
+    expectFinalScreen,
+    finish,
+    readScreenInPage,
+    readShowInPage,
+    readStageInPage,
+} from '../support/show-checks.mjs';
 
-const context = checkArguments('check-pause.mjs pause:ENGINE',
-    (name, argument) => name === 'pause' && engineNames.includes(argument));
+const context = checkArguments(
+    'check-pause.mjs pause:ENGINE',
+    (name, argument) => name === 'pause' && engineNames.includes(argument),
+);
 const { expected } = context;
 // One run with 9 s of pauses, a hold paused for 15 s and resumed, and the next run's start.
 failAfter(300);
@@ -69,15 +88,24 @@ function reportEachStartInWorker() {
 // that had come, in window.presses.
 function recordPressesInPage() {
     window.presses = [];
-    document.addEventListener('click', (event) => {
-        if (event.target.id !== 'show-control') return;
-        window.presses.push({ action: event.target.dataset.action, at: performance.now() - show.startedAt,
-            sharedAt: performance.timeOrigin + performance.now(), handOvers: show.handOvers.length });
-    }, true);
+    document.addEventListener(
+        'click',
+        (event) => {
+            if (event.target.id !== 'show-control') return;
+            window.presses.push({
+                action: event.target.dataset.action,
+                at: performance.now() - show.startedAt,
+                sharedAt: performance.timeOrigin + performance.now(),
+                handOvers: show.handOvers.length,
+            });
+        },
+        true,
+    );
 }
 
 // In the page: resolves once the show's button offers `action`.
-const untilOffered = (action) => `() => document.getElementById('show-control').dataset.action === ${JSON.stringify(action)}`;
+const untilOffered = (action) =>
+    `() => document.getElementById('show-control').dataset.action === ${JSON.stringify(action)}`;
 
 // Presses the show's button from the pointer, as a visitor does, and waits till it offers `next`.
 async function press(engine, next) {
@@ -94,8 +122,12 @@ async function pauseOnce(engine, moment, away) {
     const before = await engine.evaluate(readStageInPage);
     if (away) {
         await engine.hide();
-        const hidden = await engine.waitUntil(() => document.visibilityState === 'hidden', 10000).then(() => true,
-            () => false);
+        const hidden = await engine
+            .waitUntil(() => document.visibilityState === 'hidden', 10000)
+            .then(
+                () => true,
+                () => false,
+            );
         expect(hidden, 'the page is hidden while paused, as a tab behind another is');
         await pause(pausedFor);
         await engine.reveal();
@@ -110,18 +142,22 @@ async function pauseOnce(engine, moment, away) {
 
 // The pause in the show's timeline that the press at `handOvers` cut: the one
 // after that many hand-overs (after main's call, for none), as the show has it.
-const cutPause = (handOvers) => expected.writes[handOvers].at - (handOvers === 0 ? 0 : expected.writes[handOvers - 1].at);
+const cutPause = (handOvers) =>
+    expected.writes[handOvers].at - (handOvers === 0 ? 0 : expected.writes[handOvers - 1].at);
 
 async function checkPause(engineName) {
     const reporter = `() => (${prefixWorkersInPage})(${JSON.stringify(reportEachStartInWorker.toString())})`;
     const options = { engine: engineName, beforeScripts: [reporter] };
     await withPage(context, options, async (engine) => {
-        if (engine.page) await engine.page.evaluateOnNewDocument(prefixWorkersInPage, reportEachStartInWorker.toString());
+        if (engine.page)
+            await engine.page.evaluateOnNewDocument(prefixWorkersInPage, reportEachStartInWorker.toString());
         await engine.open('/index.html?loop');
         await waitForStart(engine);
         await engine.evaluate(recordPressesInPage);
 
-        const firstDot = expected.writes.findIndex((write) => Buffer.from(write.bytes).toString('latin1').endsWith('.'));
+        const firstDot = expected.writes.findIndex((write) =>
+            Buffer.from(write.bytes).toString('latin1').endsWith('.'),
+        );
         const barRank = expected.writes.indexOf(barFrameWrites(expected)[40]);
         const moments = [
             { where: 'in the silence', moment: { moment: 4000 } },
@@ -136,14 +172,18 @@ async function checkPause(engineName) {
         const presses = await engine.evaluate(() => window.presses);
         // The programs, one for each call of main, on the show's clock: { calledMainAt, firstHandOverAt, ended, timersSet }.
         const programs = await engine.evaluate(() => {
-            const since = (moment) => (moment === undefined ? undefined : moment - performance.timeOrigin - show.startedAt);
+            const since = (moment) =>
+                moment === undefined ? undefined : moment - performance.timeOrigin - show.startedAt;
             const byStart = new Map();
             for (const report of window.workerReports ?? []) {
                 const program = byStart.get(report.calledMainAt) ?? {};
                 byStart.set(report.calledMainAt, { ...program, ...report });
             }
-            return [...byStart.values()].map((program) => ({ ...program, calledMainAt: since(program.calledMainAt),
-                firstHandOverAt: since(program.firstHandOverAt) }));
+            return [...byStart.values()].map((program) => ({
+                ...program,
+                calledMainAt: since(program.calledMainAt),
+                firstHandOverAt: since(program.firstHandOverAt),
+            }));
         });
 
         const pauses = [];
@@ -151,40 +191,75 @@ async function checkPause(engineName) {
             const [paused, resumed] = [presses[2 * index], presses[2 * index + 1]];
             const { before, after } = stages[index];
             const pausedWell = paused?.action === 'pause' && resumed?.action === 'resume';
-            if (!expect(pausedWell, `${where}, the button paused the run, then resumed it `
-                + `(${paused?.action}, ${resumed?.action})`)) return;
-            const cameMeanwhile = record.handOvers.filter((handOver) => handOver.at > paused.at && handOver.at < resumed.at);
-            expect(resumed.handOvers === paused.handOvers && cameMeanwhile.length === 0,
+            if (
+                !expect(
+                    pausedWell,
+                    `${where}, the button paused the run, then resumed it ` + `(${paused?.action}, ${resumed?.action})`,
+                )
+            )
+                return;
+            const cameMeanwhile = record.handOvers.filter(
+                (handOver) => handOver.at > paused.at && handOver.at < resumed.at,
+            );
+            expect(
+                resumed.handOvers === paused.handOvers && cameMeanwhile.length === 0,
                 `${where}, nothing came while paused (${paused.handOvers} hand-overs at the pause, ${resumed.handOvers} at `
-                + `the resume, ${cameMeanwhile.length} between)`);
-            expect(!after.running && after.paused && after.text === before.text && after.told === before.told
-                && after.control === 'resume', `${where}, no program runs, and the terminal and the listener's region `
-                + `hold what they held as it began (${after.running ? 'a program runs' : 'none runs'}; `
-                + `${after.text === before.text ? 'same' : 'changed'} screen, ${after.told === before.told ? 'same' : 'changed'} `
-                + `region)`);
+                    + `the resume, ${cameMeanwhile.length} between)`,
+            );
+            expect(
+                !after.running
+                    && after.paused
+                    && after.text === before.text
+                    && after.told === before.told
+                    && after.control === 'resume',
+                `${where}, no program runs, and the terminal and the listener's region `
+                    + `hold what they held as it began (${after.running ? 'a program runs' : 'none runs'}; `
+                    + `${after.text === before.text ? 'same' : 'changed'} screen, ${after.told === before.told ? 'same' : 'changed'} `
+                    + `region)`,
+            );
             const program = programs.find((candidate) => candidate.calledMainAt > resumed.at);
             const gap = program ? program.firstHandOverAt - program.calledMainAt : NaN;
             const cut = cutPause(paused.handOvers);
-            expect(gap >= cut - earliness && gap <= cut + resumeBound, `${where}, resumed, a fresh program plays the `
-                + `${cut} ms pause that was cut in full, then hands its next write over: ${gap.toFixed(1)} ms after it `
-                + `called main (${cut} to ${cut + resumeBound} ms)`);
+            expect(
+                gap >= cut - earliness && gap <= cut + resumeBound,
+                `${where}, resumed, a fresh program plays the `
+                    + `${cut} ms pause that was cut in full, then hands its next write over: ${gap.toFixed(1)} ms after it `
+                    + `called main (${cut} to ${cut + resumeBound} ms)`,
+            );
             const last = paused.handOvers === 0 ? 0 : record.handOvers[paused.handOvers - 1].at;
             pauses.push({ after: paused.handOvers, stretch: resumed.at - last });
         });
-        const calledWhilePaused = programs.filter((program) => presses.some((press, index) => index % 2 === 0
-            && index + 1 < presses.length && program.calledMainAt > press.at
-            && program.calledMainAt < presses[index + 1].at));
-        expect(programs.length === moments.length + 1 && calledWhilePaused.length === 0, 'one program for the start '
-            + `and one for each resume, none while paused (${programs.length} programs, ${calledWhilePaused.length} `
-            + 'while paused)');
+        const calledWhilePaused = programs.filter((program) =>
+            presses.some(
+                (press, index) =>
+                    index % 2 === 0
+                    && index + 1 < presses.length
+                    && program.calledMainAt > press.at
+                    && program.calledMainAt < presses[index + 1].at,
+            ),
+        );
+        expect(
+            programs.length === moments.length + 1 && calledWhilePaused.length === 0,
+            'one program for the start '
+                + `and one for each resume, none while paused (${programs.length} programs, ${calledWhilePaused.length} `
+                + 'while paused)',
+        );
         const last = programs.at(-1);
-        expect(last?.ended === true && last.timersSet === 0, 'the last program, resumed, ran to its end and set no '
-            + `timer from main's call on: its pauses block its thread (${JSON.stringify(last)})`);
+        expect(
+            last?.ended === true && last.timersSet === 0,
+            'the last program, resumed, ran to its end and set no '
+                + `timer from main's call on: its pauses block its thread (${JSON.stringify(last)})`,
+        );
 
         // Each resume's stretch, from the last hand-over before the pause, taken out of what followed.
-        const played = { ...record, handOvers: record.handOvers.map((handOver, index) => ({ ...handOver,
-            at: handOver.at - pauses.filter((cut) => cut.after <= index).reduce((sum, cut) => sum + cut.stretch, 0) })),
-        endedAt: record.endedAt - pauses.reduce((sum, cut) => sum + cut.stretch, 0) };
+        const played = {
+            ...record,
+            handOvers: record.handOvers.map((handOver, index) => ({
+                ...handOver,
+                at: handOver.at - pauses.filter((cut) => cut.after <= index).reduce((sum, cut) => sum + cut.stretch, 0),
+            })),
+            endedAt: record.endedAt - pauses.reduce((sum, cut) => sum + cut.stretch, 0),
+        };
         expectTheRunInTime(engine, expected, played, 'paused thrice, its paused stretches taken out');
         expectFinalScreen(expected, screen);
 
@@ -194,18 +269,25 @@ async function checkPause(engineName) {
         await pause(holdPausedFor);
         const held = await engine.evaluate(readStageInPage);
         const runs = await engine.evaluate(() => show.runs);
-        const differing = expected.finalScreen.findIndex((line, row) => held.lines[row]?.trimEnd() !== line.text.trimEnd());
-        expect(runs === 1 && held.ended && !held.running && differing === -1 && held.startedAt === record.startedAt,
+        const differing = expected.finalScreen.findIndex(
+            (line, row) => held.lines[row]?.trimEnd() !== line.text.trimEnd(),
+        );
+        expect(
+            runs === 1 && held.ended && !held.running && differing === -1 && held.startedAt === record.startedAt,
             `the hold paused, ${(holdPausedFor / 1000).toFixed(0)} s on, no run has come and the final screen stays `
-            + `(${runs} runs; ${differing === -1 ? 'every line' : `line ${differing + 1} differs`})`);
+                + `(${runs} runs; ${differing === -1 ? 'every line' : `line ${differing + 1} differs`})`,
+        );
         await press(engine, 'pause');
         const resumedAt = await engine.evaluate(() => window.presses.at(-1).sharedAt);
         await engine.waitUntil(() => show.runs === 2 && show.startedAt > 0, statedHold + lateness + 20000);
         const nextAt = await engine.evaluate(() => performance.timeOrigin + show.startedAt);
         const after = nextAt - resumedAt;
-        expect(after >= statedHold - earliness && after <= statedHold + lateness, `resumed, the hold starts again in `
-            + `full: the next run calls main ${(after / 1000).toFixed(2)} s later (${statedHold / 1000} s to `
-            + `${(statedHold + lateness) / 1000} s)`);
+        expect(
+            after >= statedHold - earliness && after <= statedHold + lateness,
+            `resumed, the hold starts again in `
+                + `full: the next run calls main ${(after / 1000).toFixed(2)} s later (${statedHold / 1000} s to `
+                + `${(statedHold + lateness) / 1000} s)`,
+        );
         await engine.shoot(`pause-${engineName}`);
     });
 }

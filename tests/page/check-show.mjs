@@ -16,15 +16,35 @@
 //                 firefox: the same; and in Chromium, where no worker may start, advice in French
 // Every check also finds nothing fetched from another origin and no error in the page.
 import { engineNames } from '../support/engines.mjs';
-import { expectKeyboardWalk, expectNoFocusFromAClickOnTheTerminal, expectTheButtonKeepsTheFocus }
-    from '../support/keyboard.mjs';
-import { checkArguments, expectTheWholeShow, prefixWorkersInPage, waitForStart, withPage } from '../support/page-driver.mjs';
-import { barFrameWrites, bytesToText, expect, expectLine, finish, framePrefix, readScreenInPage } from '../support/show-checks.mjs';
+import {
+    expectKeyboardWalk,
+    expectNoFocusFromAClickOnTheTerminal,
+    expectTheButtonKeepsTheFocus,
+} from '../support/keyboard.mjs';
+import {
+    checkArguments,
+    expectTheWholeShow,
+    prefixWorkersInPage,
+    waitForStart,
+    withPage,
+} from '../support/page-driver.mjs';
+import {
+    barFrameWrites,
+    bytesToText,
+    expect,
+    expectLine,
+    finish,
+    framePrefix,
+    readScreenInPage,
+} from '../support/show-checks.mjs';
 
-const context = checkArguments('check-show.mjs exact|real:ENGINE|disk:ENGINE',
-    (name, argument) => name === 'exact' && argument === undefined
+const context = checkArguments(
+    'check-show.mjs exact|real:ENGINE|disk:ENGINE',
+    (name, argument) =>
+        (name === 'exact' && argument === undefined)
         || (name === 'real' && engineNames.includes(argument))
-        || (name === 'disk' && ['chromium', 'firefox'].includes(argument)));
+        || (name === 'disk' && ['chromium', 'firefox'].includes(argument)),
+);
 const { expected } = context;
 
 // In the page: reads the screen with `reader` (a function's source) the moment
@@ -53,7 +73,10 @@ async function checkExactShow() {
         await engine.open();
         await waitForStart(engine);
         const frameWrites = barFrameWrites(expected);
-        expect(frameWrites.length === 99, `the expected show draws the bar 99 times, 0 % to 98 % (${frameWrites.length})`);
+        expect(
+            frameWrites.length === 99,
+            `the expected show draws the bar 99 times, 0 % to 98 % (${frameWrites.length})`,
+        );
         const percents = [0, 1, 2, 57, 98];
         const ranks = percents.map((percent) => expected.writes.indexOf(frameWrites[percent]));
         await engine.evaluate(readScreensAfterHandOvers, { ranks, reader: readScreenInPage.toString() });
@@ -64,11 +87,15 @@ async function checkExactShow() {
             const reading = readings[ranks[at]];
             if (!expect(reading !== undefined, `the screen is read right after the ${percent} % frame`)) return;
             const visible = expected.frames[percent].slice(framePrefix.length);
-            expect(bytesToText(reading.bytes) === bytesToText(expected.writes[ranks[at]].bytes),
-                `the screen is read once the ${percent} % frame's own write is parsed, before the next one`);
+            expect(
+                bytesToText(reading.bytes) === bytesToText(expected.writes[ranks[at]].bytes),
+                `the screen is read once the ${percent} % frame's own write is parsed, before the next one`,
+            );
             expectLine(reading.screen.lines[4], visible, true, 2, `after the ${percent} % frame, line 5`);
-            expect(reading.screen.cursorRow === 4 && reading.screen.cursorColumn === 57,
-                `after the ${percent} % frame, the cursor is behind the percent sign (${reading.screen.cursorColumn})`);
+            expect(
+                reading.screen.cursorRow === 4 && reading.screen.cursorColumn === 57,
+                `after the ${percent} % frame, the cursor is behind the percent sign (${reading.screen.cursorColumn})`,
+            );
         });
 
         // The DOM renderer: the screen's text is in the page, for selection and assistive technology.
@@ -77,8 +104,10 @@ async function checkExactShow() {
             canvases: document.querySelectorAll('#terminal canvas').length,
         }));
         const missing = expected.finalScreen.filter((line) => !inPage.text.includes(line.text));
-        expect(missing.length === 0 && inPage.canvases === 0,
-            `the screen's text is in the page's DOM, drawn without a canvas (${missing.length} lines missing)`);
+        expect(
+            missing.length === 0 && inPage.canvases === 0,
+            `the screen's text is in the page's DOM, drawn without a canvas (${missing.length} lines missing)`,
+        );
         await engine.shoot('final-screen');
 
         // Once it is over, the visitor may play it again: a new run from the start, judged as the first.
@@ -118,7 +147,11 @@ const pageStops = [
     { name: "the show's button", selector: '#show-control', ring: true },
     { name: 'the full-screen button', selector: '#full-screen', ring: true },
     { name: "the footer's link to the licence", selector: 'footer a[href="LICENSE.txt"]', ring: true },
-    { name: "the footer's link to the other licences", selector: 'footer a[href="THIRD-PARTY-NOTICES.txt"]', ring: true },
+    {
+        name: "the footer's link to the other licences",
+        selector: 'footer a[href="THIRD-PARTY-NOTICES.txt"]',
+        ring: true,
+    },
 ];
 const showButton = pageStops[0];
 
@@ -126,11 +159,20 @@ const showButton = pageStops[0];
 // its heading clicked: nothing before it takes the focus); says when it began.
 async function walkThePage(engine, when, fromTheHeading) {
     if (fromTheHeading) await engine.click('h1');
-    const at = await engine.evaluate(() => ({ since: show.startedAt > 0 ? performance.now() - show.startedAt : null,
-        handOvers: show.handOvers.length }));
-    console.log(`${when}: the walk begins ${at.since === null ? 'before main is called'
-        : `${(at.since / 1000).toFixed(1)} s into the show`}, after ${at.handOvers} hand-overs`);
-    return expectKeyboardWalk(engine, pageStops, `${when}, from ${fromTheHeading ? 'the heading' : 'the page as loaded'}`);
+    const at = await engine.evaluate(() => ({
+        since: show.startedAt > 0 ? performance.now() - show.startedAt : null,
+        handOvers: show.handOvers.length,
+    }));
+    console.log(
+        `${when}: the walk begins ${
+            at.since === null ? 'before main is called' : `${(at.since / 1000).toFixed(1)} s into the show`
+        }, after ${at.handOvers} hand-overs`,
+    );
+    return expectKeyboardWalk(
+        engine,
+        pageStops,
+        `${when}, from ${fromTheHeading ? 'the heading' : 'the page as loaded'}`,
+    );
 }
 
 // Tab and Shift+Tab walk no differently than a visitor's wait: the run is judged as
@@ -152,16 +194,24 @@ async function checkInRealTime(engineName, fromDisk) {
         await expectTheWholeShow(engine, expected, fromDisk ? 'from disk' : 'in view');
         if (countsTimers) {
             const reports = await engine.evaluate(() => window.workerReports ?? []);
-            expect(reports.length === 1 && reports[0].timersSet === 0, 'no timer wakes the program: its worker sets '
-                + `none from main's call to its end, its silence included (${JSON.stringify(reports)})`);
+            expect(
+                reports.length === 1 && reports[0].timersSet === 0,
+                'no timer wakes the program: its worker sets '
+                    + `none from main's call to its end, its silence included (${JSON.stringify(reports)})`,
+            );
         }
         await engine.shoot(`${fromDisk ? 'from-disk' : 'real-time'}-${engineName}`);
-        if (walks && await walkThePage(engine, 'at the end', true)) {
-            await expectTheButtonKeepsTheFocus(engine, showButton, [
-                { key: 'Enter', does: 'plays the show again', offers: 'pause' },
-                { key: 'Space', does: 'pauses it', offers: 'resume' },
-                { key: 'Enter', does: 'resumes it', offers: 'pause' },
-            ], 'at the end, from the keyboard');
+        if (walks && (await walkThePage(engine, 'at the end', true))) {
+            await expectTheButtonKeepsTheFocus(
+                engine,
+                showButton,
+                [
+                    { key: 'Enter', does: 'plays the show again', offers: 'pause' },
+                    { key: 'Space', does: 'pauses it', offers: 'resume' },
+                    { key: 'Enter', does: 'resumes it', offers: 'pause' },
+                ],
+                'at the end, from the keyboard',
+            );
         }
     });
 }
@@ -178,8 +228,10 @@ async function expectAdviceWhereNoWorkerStarts() {
         await engine.open();
         await engine.waitUntil(() => document.getElementById('show-control').dataset.action === 'retry', 20000);
         const said = await engine.evaluate(() => document.getElementById('status').textContent);
-        expect(/serveur web/.test(said) && /http\.server/.test(said) && /localhost/.test(said),
-            `where no worker may start from disk, the page says what to do: ${JSON.stringify(said)}`);
+        expect(
+            /serveur web/.test(said) && /http\.server/.test(said) && /localhost/.test(said),
+            `where no worker may start from disk, the page says what to do: ${JSON.stringify(said)}`,
+        );
     });
 }
 

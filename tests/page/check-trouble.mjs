@@ -14,21 +14,30 @@
 //                         replaceChildren: a plain message
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { checkArguments, expectNoErrorInPage, expectTheWholeShow, prefixWorkersInPage, waitForStart, withPage }
-    from '../support/page-driver.mjs';
+import {
+    checkArguments,
+    expectNoErrorInPage,
+    expectTheWholeShow,
+    prefixWorkersInPage,
+    waitForStart,
+    withPage,
+} from '../support/page-driver.mjs';
 import { forThePage, removeWhatTheOldestLack, whatTheOldestLack } from '../support/oldest-browsers.mjs';
 import { bytesToText, expect, finish, readShowInPage } from '../support/show-checks.mjs';
 
-const context = checkArguments('check-trouble.mjs fallback[:webkit]|failed-load[:webkit]|oldest:ENGINE',
-    (name, argument) => (['fallback', 'failed-load'].includes(name) && [undefined, 'webkit'].includes(argument))
-        || (name === 'oldest' && ['chromium', 'firefox'].includes(argument)));
+const context = checkArguments(
+    'check-trouble.mjs fallback[:webkit]|failed-load[:webkit]|oldest:ENGINE',
+    (name, argument) =>
+        (['fallback', 'failed-load'].includes(name) && [undefined, 'webkit'].includes(argument))
+        || (name === 'oldest' && ['chromium', 'firefox'].includes(argument)),
+);
 const { expected } = context;
 
 const statusIn = (engine) => engine.evaluate(() => document.getElementById('status').textContent);
 
 // The page's errors: as the driver saw them, or, in WebKit, whose driver sees none,
 // as the page's own recorder did.
-const errorsIn = async (engine) => engine.errors ?? await engine.evaluate(() => window.pageErrors ?? []);
+const errorsIn = async (engine) => engine.errors ?? (await engine.evaluate(() => window.pageErrors ?? []));
 
 // Runs `before(arg)` in the pages that `server` serves from now on, before their
 // scripts, instead of what ran there before: for WebKit, whose driver cannot.
@@ -89,13 +98,22 @@ const lacks = [
         judge: async (engine) => {
             await engine.waitUntil(() => document.getElementById('show-control').dataset.action === 'retry', 20000);
             const status = await statusIn(engine);
-            const played = await engine.evaluate(() => ({ startedAt: show.startedAt, handOvers: show.handOvers.length }));
-            expect(/attendre/.test(status) && !/Atomics|Error/.test(status),
-                `where the program's worker may not block, a plain message: ${JSON.stringify(status)}`);
-            expect(played.startedAt === 0 && played.handOvers === 0,
-                `and nothing of the show runs (${played.handOvers} hand-overs)`);
-            expect((await errorsIn(engine)).some((error) => error.includes('Atomics.wait')),
-                'the details are in the browser\'s console');
+            const played = await engine.evaluate(() => ({
+                startedAt: show.startedAt,
+                handOvers: show.handOvers.length,
+            }));
+            expect(
+                /attendre/.test(status) && !/Atomics|Error/.test(status),
+                `where the program's worker may not block, a plain message: ${JSON.stringify(status)}`,
+            );
+            expect(
+                played.startedAt === 0 && played.handOvers === 0,
+                `and nothing of the show runs (${played.handOvers} hand-overs)`,
+            );
+            expect(
+                (await errorsIn(engine)).some((error) => error.includes('Atomics.wait')),
+                "the details are in the browser's console",
+            );
         },
     },
     {
@@ -107,11 +125,16 @@ const lacks = [
             const text = await engine.evaluate(() => document.querySelector('main').innerText);
             expect(text.includes('activez JavaScript'), 'without JavaScript, a plain message');
             // What shows before any script has run: the page's text and the terminal's empty frame.
-            const frame = await engine.evaluate(() => document.getElementById('terminal').getBoundingClientRect().toJSON());
-            expect(text.includes('multivers') && frame.width >= 700 && frame.height >= 400,
-                `before its scripts, the page shows its text and the terminal's frame (${frame.width}×${frame.height} px)`);
+            const frame = await engine.evaluate(() =>
+                document.getElementById('terminal').getBoundingClientRect().toJSON(),
+            );
+            expect(
+                text.includes('multivers') && frame.width >= 700 && frame.height >= 400,
+                `before its scripts, the page shows its text and the terminal's frame (${frame.width}×${frame.height} px)`,
+            );
             // WebKit's driver reports no error of the page, and its recorder cannot run.
-            if (engine.errors) expect(engine.errors.length === 0, `no error in the page (${engine.errors.join('; ') || 'none'})`);
+            if (engine.errors)
+                expect(engine.errors.length === 0, `no error in the page (${engine.errors.join('; ') || 'none'})`);
         },
     },
 ];
@@ -132,7 +155,9 @@ async function checkFallbacks(engineName) {
         return;
     }
     await withPage(context, { engine: engineName, errorsExpected: true }, async (engine, server) => {
-        for (const { name, before, arg, judge, errorsExpected = false } of lacks.filter((lack) => !lack.withoutJavaScript)) {
+        for (const { name, before, arg, judge, errorsExpected = false } of lacks.filter(
+            (lack) => !lack.withoutJavaScript,
+        )) {
             runFirstInPages(server, before, arg);
             await engine.open(`/?without-${name}`);
             await judge(engine);
@@ -140,11 +165,14 @@ async function checkFallbacks(engineName) {
         }
     });
     const { judge } = lacks.find((lack) => lack.withoutJavaScript);
-    await withPage(context, { engine: engineName, errorsExpected: true, launchArguments: ['--enable-javascript=false'] },
+    await withPage(
+        context,
+        { engine: engineName, errorsExpected: true, launchArguments: ['--enable-javascript=false'] },
         async (engine) => {
             await engine.open();
             await judge(engine);
-        });
+        },
+    );
 }
 
 // `file` withheld, as a host that misses one leaves it: a plain message, then,
@@ -155,24 +183,33 @@ async function expectASecondTry(engine, server, file, path) {
     await engine.waitUntil(() => document.getElementById('show-control').dataset.action === 'retry', 20000);
     const said = await statusIn(engine);
     const button = await engine.evaluate(() => document.getElementById('show-control').textContent);
-    expect(said.includes(file) && !/Error|Aborted|ASSERTIONS|Build with|wasm failed|\bat\b.*:\d/.test(said),
-        `without ${file}, the page says so in plain words: ${JSON.stringify(said)}`);
+    expect(
+        said.includes(file) && !/Error|Aborted|ASSERTIONS|Build with|wasm failed|\bat\b.*:\d/.test(said),
+        `without ${file}, the page says so in plain words: ${JSON.stringify(said)}`,
+    );
     expect(button === 'Réessayer', `and offers to try again (${JSON.stringify(button)})`);
-    expect((await errorsIn(engine)).some((error) => error.includes(file)), 'the details are in the browser\'s console');
+    expect(
+        (await errorsIn(engine)).some((error) => error.includes(file)),
+        "the details are in the browser's console",
+    );
 
     server.withheld.delete(file);
     if (engine.page) await engine.page.click('#show-control');
     else await engine.evaluate(() => document.getElementById('show-control').click());
     await waitForStart(engine);
     const status = await statusIn(engine);
-    expect(/commencé/.test(status) && !status.includes(file),
-        `once the file is back, trying again starts the show: ${JSON.stringify(status)}`);
+    expect(
+        /commencé/.test(status) && !status.includes(file),
+        `once the file is back, trying again starts the show: ${JSON.stringify(status)}`,
+    );
     // Main was called: the file came. Its first byte, ten seconds later, is judged in Chromium.
     if (!engine.page) return;
     await engine.waitUntil(() => show.handOvers.length > 0, 30000);
     const record = await engine.evaluate(readShowInPage);
-    expect(bytesToText(record.handOvers[0].bytes) === bytesToText(expected.writes[0].bytes),
-        'and it plays, from its first byte');
+    expect(
+        bytesToText(record.handOvers[0].bytes) === bytesToText(expected.writes[0].bytes),
+        'and it plays, from its first byte',
+    );
 }
 
 // The program's files withheld one at a time: in Chromium, each in a browser of its
@@ -181,7 +218,9 @@ async function checkFailedLoad(engineName) {
     const files = ['entrevers.js', 'xterm.js'];
     if (engineName === 'chromium') {
         for (const file of files) {
-            await withPage(context, { errorsExpected: true }, (engine, server) => expectASecondTry(engine, server, file));
+            await withPage(context, { errorsExpected: true }, (engine, server) =>
+                expectASecondTry(engine, server, file),
+            );
         }
         return;
     }
@@ -195,9 +234,11 @@ async function checkFailedLoad(engineName) {
 // Firefox 78, Safari 14), which the page tests first.
 function removeReplaceChildrenIfOlderStill() {
     if (!new URLSearchParams(location.search).has('older-still')) return;
-    for (const owner of [Element.prototype, Document.prototype, DocumentFragment.prototype]) delete owner.replaceChildren;
-    self.oldest.olderStill = ['Element', 'Document', 'DocumentFragment']
-        .filter((name) => 'replaceChildren' in self[name].prototype);
+    for (const owner of [Element.prototype, Document.prototype, DocumentFragment.prototype])
+        delete owner.replaceChildren;
+    self.oldest.olderStill = ['Element', 'Document', 'DocumentFragment'].filter(
+        (name) => 'replaceChildren' in self[name].prototype,
+    );
 }
 
 // In the program's worker, after removeWhatTheOldestLack: reports what it removed and
@@ -231,14 +272,23 @@ function sayWhatCouldNotBeRemoved(lacking, page, worker, artefact) {
     for (const [why, count] of kinds) {
         console.log(`not removable, ${why}: ${count} in MDN's data, left to ESLint's compat rules where they see it`);
     }
-    console.log(`not removable: CSS, which Stylelint judges (tools/lint stylelint) and docs/web.md's table of CSS features holds`);
+    console.log(
+        `not removable: CSS, which Stylelint judges (tools/lint stylelint) and docs/web.md's table of CSS features holds`,
+    );
     console.log(`kept, as one of them has it in part: ${lacking.partial.length} in MDN's data`);
-    writeFileSync(artefact, [
-        `Removed in the page (${page.removed.length}):`, ...page.removed.map((index) => line(lacking.remove[index])),
-        `Removed in the program's worker (${worker.removed.length}):`, ...worker.removed.map((index) => line(lacking.remove[index])),
-        'Not removable:', ...lacking.cannot.map((entry) => `${line(entry)} (${entry.why})`),
-        'Kept, had in part:', ...lacking.partial.map(({ path, partly }) => `${path}: ${partly.join(', ')}`),
-    ].join('\n') + '\n');
+    writeFileSync(
+        artefact,
+        [
+            `Removed in the page (${page.removed.length}):`,
+            ...page.removed.map((index) => line(lacking.remove[index])),
+            `Removed in the program's worker (${worker.removed.length}):`,
+            ...worker.removed.map((index) => line(lacking.remove[index])),
+            'Not removable:',
+            ...lacking.cannot.map((entry) => `${line(entry)} (${entry.why})`),
+            'Kept, had in part:',
+            ...lacking.partial.map(({ path, partly }) => `${path}: ${partly.join(', ')}`),
+        ].join('\n') + '\n',
+    );
     console.log(`every name, with the browsers that lack it and the first version that has it: ${artefact}`);
 }
 
@@ -250,13 +300,21 @@ async function checkTheOldest(engineName) {
     const list = forThePage(lacking.remove);
     const lackingIn = (index) => lacking.remove[index].path;
     // Where the page uses what one of them lacks, as MDN's data says (docs/web.md).
-    const mustGo = ['api.structuredClone', 'api.URL.canParse_static', 'javascript.builtins.Array.at',
-        'api.Element.checkVisibility', 'api.Element.requestFullscreen', 'api.ResizeObserverEntry.borderBoxSize'];
+    const mustGo = [
+        'api.structuredClone',
+        'api.URL.canParse_static',
+        'javascript.builtins.Array.at',
+        'api.Element.checkVisibility',
+        'api.Element.requestFullscreen',
+        'api.ResizeObserverEntry.borderBoxSize',
+    ];
     await withPage(context, { engine: engineName }, async (engine) => {
         await engine.page.evaluateOnNewDocument(removeWhatTheOldestLack, list, 'window');
         await engine.page.evaluateOnNewDocument(removeReplaceChildrenIfOlderStill);
-        await engine.page.evaluateOnNewDocument(prefixWorkersInPage,
-            `() => { (${removeWhatTheOldestLack})(${JSON.stringify(list)}, 'worker'); (${reportWhatTheOldestLack})(); }`);
+        await engine.page.evaluateOnNewDocument(
+            prefixWorkersInPage,
+            `() => { (${removeWhatTheOldestLack})(${JSON.stringify(list)}, 'worker'); (${reportWhatTheOldestLack})(); }`,
+        );
 
         // Older still: a plain message, and the page's frame, with nothing played.
         await engine.open('/?older-still');
@@ -268,31 +326,51 @@ async function checkTheOldest(engineName) {
             runs: window.show?.runs,
             handOvers: window.show?.handOvers.length,
         }));
-        expect(older.stillThere.length === 0, `older still, every newer API is gone (${older.stillThere.join(', ') || 'none left'})`);
-        expect(/ne sait pas jouer/.test(older.status) && /ancien/.test(older.status),
-            `in a browser older still, without replaceChildren, a plain message: ${JSON.stringify(older.status)}`);
-        expect(older.runs === 0 && older.handOvers === 0, `and nothing of the show runs (${older.handOvers} hand-overs)`);
+        expect(
+            older.stillThere.length === 0,
+            `older still, every newer API is gone (${older.stillThere.join(', ') || 'none left'})`,
+        );
+        expect(
+            /ne sait pas jouer/.test(older.status) && /ancien/.test(older.status),
+            `in a browser older still, without replaceChildren, a plain message: ${JSON.stringify(older.status)}`,
+        );
+        expect(
+            older.runs === 0 && older.handOvers === 0,
+            `and nothing of the show runs (${older.handOvers} hand-overs)`,
+        );
 
         // As the oldest that play: the show starts on sight and plays exactly.
         await engine.open();
         const page = await engine.evaluate(() => ({ ...self.oldest, plainProperties: undefined }));
         const removedPaths = new Set(page.removed.map(lackingIn));
-        expect(page.stillThere.length === 0 && mustGo.every((path) => removedPaths.has(path)),
+        expect(
+            page.stillThere.length === 0 && mustGo.every((path) => removedPaths.has(path)),
             `in the page, the ${page.removed.length} APIs that one of the oldest lacks, and this engine has, are gone `
-            + `(${page.stillThere.join(', ') || 'none left'}; of those the page might use, `
-            + `${mustGo.filter((path) => !removedPaths.has(path)).join(', ') || 'none left'})`);
-        const started = await waitForStart(engine).then(() => true, () => false);
-        if (!expect(started, 'the show starts on sight, as in today\'s browsers')) return;
+                + `(${page.stillThere.join(', ') || 'none left'}; of those the page might use, `
+                + `${mustGo.filter((path) => !removedPaths.has(path)).join(', ') || 'none left'})`,
+        );
+        const started = await waitForStart(engine).then(
+            () => true,
+            () => false,
+        );
+        if (!expect(started, "the show starts on sight, as in today's browsers")) return;
         await expectTheWholeShow(engine, expected, 'as the oldest browsers that play it');
         const written = await engine.evaluate(() => self.oldest.plainProperties());
-        expect(written.length === 0, `the page set no property that they lack, as a plain one where a setter was `
-            + `(${written.map(lackingIn).join(', ') || 'none'})`);
+        expect(
+            written.length === 0,
+            `the page set no property that they lack, as a plain one where a setter was `
+                + `(${written.map(lackingIn).join(', ') || 'none'})`,
+        );
         const reports = await engine.evaluate(() => window.workerReports ?? []);
         const worker = reports[0] ?? { removed: [], cannot: [], stillThere: ['no report'], plainProperties: [] };
-        expect(reports.length === 1 && worker.removed.length > 0 && worker.stillThere.length === 0
-            && worker.plainProperties.length === 0,
+        expect(
+            reports.length === 1
+                && worker.removed.length > 0
+                && worker.stillThere.length === 0
+                && worker.plainProperties.length === 0,
             `and in the program's worker too: ${worker.removed.length} removed (${worker.stillThere.join(', ') || 'none left'}; `
-            + `set as plain properties: ${worker.plainProperties.map(lackingIn).join(', ') || 'none'}; ${reports.length} reports)`);
+                + `set as plain properties: ${worker.plainProperties.map(lackingIn).join(', ') || 'none'}; ${reports.length} reports)`,
+        );
         sayWhatCouldNotBeRemoved(lacking, page, worker, join(context.artefacts, 'oldest-browsers.txt'));
     });
 }

@@ -13,8 +13,8 @@ if (!picture || !screenshotPath || !expectedProgram) {
     fail('usage: check-picture.mjs PICTURE.svg SCREENSHOT.png EXPECTED_SHOW_PROGRAM');
 }
 failAfter(240);
-const finalScreen = loadExpected(expectedProgram).finalScreen
-    .filter((line) => line.text !== '')
+const finalScreen = loadExpected(expectedProgram)
+    .finalScreen.filter((line) => line.text !== '')
     .map((line) => [line.text.trimEnd(), colourHues[line.colour], line.bold]);
 
 const browser = await launchChromium();
@@ -34,26 +34,33 @@ try {
     if (found === 0) fail(`${picture} is not animated`);
 
     async function showFrame(text, last = false) {
-        return page.evaluate((wanted, wantLast) => {
-            const animation = document.getAnimations()[0];
-            const { duration } = animation.effect.getComputedTiming();
-            const steps = animation.effect.getKeyframes().map((keyframe) => ({
-                start: keyframe.offset * duration,
-                shift: -Number(/translateY\((-?[\d.]+)px\)/.exec(keyframe.transform)[1]),
-            }));
-            const frameHeight = steps[1].shift - steps[0].shift;
-            const frames = [...document.querySelectorAll('#screen_view > g')];
-            const holds = (frame) => [...frame.querySelectorAll('use')].some((use) =>
-                document.querySelector(use.getAttribute('xlink:href'))?.textContent.includes(wanted));
-            const frame = wantLast ? frames.reverse().find(holds) : frames.find(holds);
-            if (!frame) return null;
-            const top = Math.floor(Number(frame.querySelector('use').getAttribute('y')) / frameHeight) * frameHeight;
-            const step = steps.findIndex((candidate) => candidate.shift === top);
-            if (step < 0) return null;
-            const end = step + 1 < steps.length ? steps[step + 1].start : duration;
-            animation.currentTime = (steps[step].start + end) / 2;
-            return { step, of: steps.length };
-        }, text, last);
+        return page.evaluate(
+            (wanted, wantLast) => {
+                const animation = document.getAnimations()[0];
+                const { duration } = animation.effect.getComputedTiming();
+                const steps = animation.effect.getKeyframes().map((keyframe) => ({
+                    start: keyframe.offset * duration,
+                    shift: -Number(/translateY\((-?[\d.]+)px\)/.exec(keyframe.transform)[1]),
+                }));
+                const frameHeight = steps[1].shift - steps[0].shift;
+                const frames = [...document.querySelectorAll('#screen_view > g')];
+                const holds = (frame) =>
+                    [...frame.querySelectorAll('use')].some((use) =>
+                        document.querySelector(use.getAttribute('xlink:href'))?.textContent.includes(wanted),
+                    );
+                const frame = wantLast ? frames.reverse().find(holds) : frames.find(holds);
+                if (!frame) return null;
+                const top =
+                    Math.floor(Number(frame.querySelector('use').getAttribute('y')) / frameHeight) * frameHeight;
+                const step = steps.findIndex((candidate) => candidate.shift === top);
+                if (step < 0) return null;
+                const end = step + 1 < steps.length ? steps[step + 1].start : duration;
+                animation.currentTime = (steps[step].start + end) / 2;
+                return { step, of: steps.length };
+            },
+            text,
+            last,
+        );
     }
 
     // Where a line of the shown frame is on the page, and whether it is drawn bold.
@@ -86,9 +93,11 @@ try {
         }
         const counts = await countColours(browser, await page.screenshot({ clip: line.clip }));
         const share = counts.ink > 0 ? counts[hue] / counts.ink : 0;
-        expect(counts.ink > 40 && share >= 0.6,
-            `"${text}" is drawn ${hue} (${Math.round(share * 100)} % of ${counts.ink} lit pixels; ` +
-            `red ${counts.red}, green ${counts.green}, blue ${counts.blue}, grey ${counts.grey})`);
+        expect(
+            counts.ink > 40 && share >= 0.6,
+            `"${text}" is drawn ${hue} (${Math.round(share * 100)} % of ${counts.ink} lit pixels; `
+                + `red ${counts.red}, green ${counts.green}, blue ${counts.blue}, grey ${counts.grey})`,
+        );
         expect(line.bold === bold, `"${text}" is ${bold ? '' : 'not '}bold`);
     }
 
@@ -96,7 +105,7 @@ try {
     expect(climbing !== null, 'a frame shows the bar at 50 %');
     if (climbing) await expectLine(']  50%', 'green', true);
 
-    const ending = await showFrame('Transport du sujet vers l\'entrevers', true);
+    const ending = await showFrame("Transport du sujet vers l'entrevers", true);
     expect(ending !== null, 'a frame shows the end of the story');
     if (ending) {
         for (const [text, hue, bold] of finalScreen) await expectLine(text, hue, bold);
@@ -106,8 +115,10 @@ try {
         });
         const png = await page.screenshot({ clip: whole, path: screenshotPath });
         const counts = await countColours(browser, png);
-        expect(counts.ink / counts.pixels < 0.2,
-            `the background is dark (${Math.round((100 * counts.ink) / counts.pixels)} % of the picture is lit)`);
+        expect(
+            counts.ink / counts.pixels < 0.2,
+            `the background is dark (${Math.round((100 * counts.ink) / counts.pixels)} % of the picture is lit)`,
+        );
         console.log(`the final frame is in ${screenshotPath}`);
     }
 } finally {

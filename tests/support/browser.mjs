@@ -56,19 +56,34 @@ async function importPuppeteer() {
 // Puppeteer turns off the throttling of hidden tabs that every visitor's Chromium
 // has; `{ throttled: true }` keeps it on. `{ defaultViewport: null }` lays pages
 // out at the window's size, as a screen in full screen needs.
-const throttlingSwitches = ['--disable-background-timer-throttling', '--disable-backgrounding-occluded-windows',
-    '--disable-renderer-backgrounding'];
+const throttlingSwitches = [
+    '--disable-background-timer-throttling',
+    '--disable-backgrounding-occluded-windows',
+    '--disable-renderer-backgrounding',
+];
 
 export async function launchChromium(extraArguments = [], { throttled = false, defaultViewport } = {}) {
     const puppeteer = await importPuppeteer();
     const executablePath = findOnPath('chromium');
     if (!executablePath) fail('chromium is missing: apt-get install chromium');
     console.log(`browser: ${executablePath}`);
-    const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-        '--disable-component-update', '--disable-sync', '--font-render-hinting=none'];
+    const args = [
+        '--disable-gpu',
+        '--disable-quic',
+        '--no-first-run',
+        '--disable-background-networking',
+        '--disable-component-update',
+        '--disable-sync',
+        '--font-render-hinting=none',
+    ];
     if (process.getuid?.() === 0) args.push('--no-sandbox');
-    return puppeteer.launch({ executablePath, headless: true, args: [...args, ...extraArguments],
-        ignoreDefaultArgs: throttled ? throttlingSwitches : [], defaultViewport });
+    return puppeteer.launch({
+        executablePath,
+        headless: true,
+        args: [...args, ...extraArguments],
+        ignoreDefaultArgs: throttled ? throttlingSwitches : [],
+        defaultViewport,
+    });
 }
 
 // Debian's Firefox ESR over WebDriver BiDi, with a fresh profile of puppeteer's making.
@@ -87,22 +102,25 @@ export async function countColours(browser, png) {
     const page = await browser.newPage();
     let rgba;
     try {
-        rgba = Buffer.from(await page.evaluate(async (base64) => {
-            const image = new Image();
-            image.src = `data:image/png;base64,${base64}`;
-            await image.decode();
-            const canvas = document.createElement('canvas');
-            canvas.width = image.width;
-            canvas.height = image.height;
-            const context = canvas.getContext('2d');
-            context.drawImage(image, 0, 0);
-            const { data } = context.getImageData(0, 0, image.width, image.height);
-            let binary = '';
-            for (let index = 0; index < data.length; index += 0x8000) {
-                binary += String.fromCharCode(...data.subarray(index, index + 0x8000));
-            }
-            return btoa(binary);
-        }, Buffer.from(png).toString('base64')), 'base64');
+        rgba = Buffer.from(
+            await page.evaluate(async (base64) => {
+                const image = new Image();
+                image.src = `data:image/png;base64,${base64}`;
+                await image.decode();
+                const canvas = document.createElement('canvas');
+                canvas.width = image.width;
+                canvas.height = image.height;
+                const context = canvas.getContext('2d');
+                context.drawImage(image, 0, 0);
+                const { data } = context.getImageData(0, 0, image.width, image.height);
+                let binary = '';
+                for (let index = 0; index < data.length; index += 0x8000) {
+                    binary += String.fromCharCode(...data.subarray(index, index + 0x8000));
+                }
+                return btoa(binary);
+            }, Buffer.from(png).toString('base64')),
+            'base64',
+        );
     } finally {
         await page.close();
     }

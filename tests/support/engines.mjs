@@ -37,11 +37,14 @@ export const engineNames = ['chromium', 'firefox', 'webkit'];
 // Runs the script file at `path` in WebKit's page, as a <script> of its own, as
 // puppeteer's addScriptTag does.
 function addScriptFileInWebKit(webkit, path) {
-    return webkit.evaluate((source) => {
-        const script = document.createElement('script');
-        script.textContent = source;
-        document.head.append(script);
-    }, readFileSync(path, 'utf8'));
+    return webkit.evaluate(
+        (source) => {
+            const script = document.createElement('script');
+            script.textContent = source;
+            document.head.append(script);
+        },
+        readFileSync(path, 'utf8'),
+    );
 }
 
 // Refuses every request of a puppeteer page to another origin than those in
@@ -51,7 +54,9 @@ export async function refuseOtherOrigins(page, origins) {
     await page.setRequestInterception(true);
     page.on('request', (request) => {
         const url = new URL(request.url());
-        const own = origins.some((origin) => (origin.startsWith('file:') ? url.protocol === 'file:' : url.origin === origin));
+        const own = origins.some((origin) =>
+            origin.startsWith('file:') ? url.protocol === 'file:' : url.origin === origin,
+        );
         if (own || ['data:', 'blob:'].includes(url.protocol)) {
             request.continue();
         } else {
@@ -76,15 +81,19 @@ export function recordPageErrors(page) {
 // `viewport` null lays the page out at the window's size; `background` opens the
 // page in a tab behind the one in front, as a middle click does.
 async function puppeteerEngine(browser, origins, chromium, viewport = { width: 900, height: 700 }, background = false) {
-    const page = viewport === null ? (await browser.pages())[0] ?? await browser.newPage()
-        : await browser.newPage({ background });
+    const page =
+        viewport === null
+            ? ((await browser.pages())[0] ?? (await browser.newPage()))
+            : await browser.newPage({ background });
     if (viewport !== null) await page.setViewport(viewport);
     await page.evaluateOnNewDocument(recordErrorsInPage);
     const refused = chromium ? await refuseOtherOrigins(page, origins) : null;
-    const accessibilityTree = chromium ? async () => {
-        const client = await page.createCDPSession();
-        return (await client.send('Accessibility.getFullAXTree')).nodes;
-    } : null;
+    const accessibilityTree = chromium
+        ? async () => {
+              const client = await page.createCDPSession();
+              return (await client.send('Accessibility.getFullAXTree')).nodes;
+          }
+        : null;
     const errors = recordPageErrors(page);
     let other = null;
     return {
@@ -99,7 +108,8 @@ async function puppeteerEngine(browser, origins, chromium, viewport = { width: 9
         reveal: () => page.bringToFront(),
         goto: (url) => page.goto(url, { waitUntil: 'load' }),
         evaluate: (fn, arg) => page.evaluate(fn, arg),
-        waitUntil: (fn, milliseconds, ...args) => page.waitForFunction(fn, { timeout: milliseconds, polling: 500 }, ...args),
+        waitUntil: (fn, milliseconds, ...args) =>
+            page.waitForFunction(fn, { timeout: milliseconds, polling: 500 }, ...args),
         screenshot: (path) => page.screenshot({ path }),
         close: () => browser.close(),
         // A phone's page wider than its new width reads, till it has fitted itself to
@@ -107,8 +117,13 @@ async function puppeteerEngine(browser, origins, chromium, viewport = { width: 9
         // asked, or after 5 s.
         async setViewport(size) {
             await page.setViewport(size);
-            await page.waitForFunction(({ width, height }) => innerWidth === width && innerHeight === height,
-                { timeout: 5000, polling: 'raf' }, size).catch(() => {});
+            await page
+                .waitForFunction(
+                    ({ width, height }) => innerWidth === width && innerHeight === height,
+                    { timeout: 5000, polling: 'raf' },
+                    size,
+                )
+                .catch(() => {});
             return page.evaluate(() => ({ width: innerWidth, height: innerHeight }));
         },
         click: (selector) => page.click(selector),
@@ -134,11 +149,16 @@ async function puppeteerEngine(browser, origins, chromium, viewport = { width: 9
 // a background tab), for Chromium `throttled` (hidden tabs throttled as a
 // visitor's are) and `launchArguments` (for WebKit, MiniBrowser's switches), and
 // for WebKit `screen`, the display's size (1280×800 unless given).
-export async function openEngine(name, origins, { throttled = false, viewport, background = false,
-    launchArguments = [], screen } = {}) {
+export async function openEngine(
+    name,
+    origins,
+    { throttled = false, viewport, background = false, launchArguments = [], screen } = {},
+) {
     if (name === 'chromium') {
-        const browser = await launchChromium(launchArguments,
-            { throttled, defaultViewport: viewport === null ? null : undefined });
+        const browser = await launchChromium(launchArguments, {
+            throttled,
+            defaultViewport: viewport === null ? null : undefined,
+        });
         return puppeteerEngine(browser, origins, true, viewport, background);
     }
     if (name === 'firefox') return puppeteerEngine(await launchFirefox(), origins, false, viewport, background);

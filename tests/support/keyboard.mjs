@@ -22,8 +22,10 @@ export function readFocusInPage(selector) {
     const describe = (element) => {
         if (!element) return 'nothing';
         const href = element.getAttribute('href');
-        return `${element.localName}${element.id ? `#${element.id}` : ''}${href ? `[href="${href}"]` : ''}`
-            + `${element.className && typeof element.className === 'string' ? `.${element.className.split(' ')[0]}` : ''}`;
+        return (
+            `${element.localName}${element.id ? `#${element.id}` : ''}${href ? `[href="${href}"]` : ''}`
+            + `${element.className && typeof element.className === 'string' ? `.${element.className.split(' ')[0]}` : ''}`
+        );
     };
     const style = active ? getComputedStyle(active) : null;
     return {
@@ -31,8 +33,11 @@ export function readFocusInPage(selector) {
         found: describe(active),
         inTerminal: Boolean(active?.closest('#terminal')),
         documentFocused: document.hasFocus(),
-        ring: { style: style?.outlineStyle ?? 'none', width: Number.parseFloat(style?.outlineWidth) || 0,
-            focusVisible: Boolean(active?.matches(':focus-visible')) },
+        ring: {
+            style: style?.outlineStyle ?? 'none',
+            width: Number.parseFloat(style?.outlineWidth) || 0,
+            focusVisible: Boolean(active?.matches(':focus-visible')),
+        },
     };
 }
 
@@ -52,8 +57,10 @@ async function readFocusAgainst(engine, stop, frames) {
     let focus = top;
     let found = top.found;
     if (frameId && frames[frameId]) {
-        focus = stop.frame === frameId ? await settleAndRead(frames[frameId], stop.selector)
-            : await frames[frameId].evaluate(readFocusInPage, stop.selector);
+        focus =
+            stop.frame === frameId
+                ? await settleAndRead(frames[frameId], stop.selector)
+                : await frames[frameId].evaluate(readFocusInPage, stop.selector);
         found = `${focus.found} in the frame #${frameId}`;
     }
     const { style, width, focusVisible } = focus.ring;
@@ -69,15 +76,17 @@ async function readFocusAgainst(engine, stop, frames) {
 async function pressAndExpect(engine, key, stop, frames, what) {
     await engine.pressKeys([key]);
     const { held, found } = await readFocusAgainst(engine, stop, frames);
-    return expect(held, `${what}: ${key} puts the focus on ${stop.name}${stop.ring ? ', which shows it' : ''} `
-        + `(${found})`);
+    return expect(
+        held,
+        `${what}: ${key} puts the focus on ${stop.name}${stop.ring ? ', which shows it' : ''} ` + `(${found})`,
+    );
 }
 
 // Each [key, stop] of `way` in turn, up to its first wrong step, the focus left
 // there; resolves to whether every step held.
 async function walk(engine, way, where, frames) {
     for (const [index, [key, stop]] of way.entries()) {
-        if (!await pressAndExpect(engine, key, stop, frames, `${where}, press ${index + 1} of ${way.length}`)) {
+        if (!(await pressAndExpect(engine, key, stop, frames, `${where}, press ${index + 1} of ${way.length}`))) {
             return false;
         }
     }
@@ -90,13 +99,22 @@ async function walk(engine, way, where, frames) {
 // at the start, if given; resolves to whether it held throughout.
 export function expectKeyboardWalk(engine, stops, where, { frames = {}, from = null } = {}) {
     const back = [...stops.slice(0, -1).reverse(), ...(from ? [from] : [])];
-    return walk(engine, [...stops.map((stop) => ['Tab', stop]), ...back.map((stop) => ['Shift+Tab', stop])], where,
-        frames);
+    return walk(
+        engine,
+        [...stops.map((stop) => ['Tab', stop]), ...back.map((stop) => ['Shift+Tab', stop])],
+        where,
+        frames,
+    );
 }
 
 // Tab reaches each of `stops` in turn, one press each, from wherever the focus is.
 export function expectTabsTo(engine, stops, where, frames = {}) {
-    return walk(engine, stops.map((stop) => ['Tab', stop]), where, frames);
+    return walk(
+        engine,
+        stops.map((stop) => ['Tab', stop]),
+        where,
+        frames,
+    );
 }
 
 // With the focus on `stop`, the show's button (in a frame or not): each of
@@ -107,12 +125,22 @@ export async function expectTheButtonKeepsTheFocus(engine, stop, presses, where,
     const view = stop.frame ? frames[stop.frame] : engine;
     for (const { key, does, offers } of presses) {
         await engine.pressKeys([key]);
-        const offered = await view.waitUntil((action) => document.getElementById('show-control').dataset.action === action,
-            10000, offers).then(() => true, () => false);
+        const offered = await view
+            .waitUntil((action) => document.getElementById('show-control').dataset.action === action, 10000, offers)
+            .then(
+                () => true,
+                () => false,
+            );
         const now = await view.evaluate(() => document.getElementById('show-control').dataset.action);
         const { held, found } = await readFocusAgainst(engine, stop, frames);
-        if (!expect(offered && held, `${where}: ${key} on ${stop.name} ${does}, the button offering ${offers} next `
-            + `(${now}), and the focus stays on it, shown (${found})`)) return;
+        if (
+            !expect(
+                offered && held,
+                `${where}: ${key} on ${stop.name} ${does}, the button offering ${offers} next `
+                    + `(${now}), and the focus stays on it, shown (${found})`,
+            )
+        )
+            return;
     }
 }
 

@@ -38,27 +38,45 @@ export function whatTheOldestLack(oldest = oldestBrowsers()) {
     const below = (path, tree) => {
         for (const [key, feature] of children(tree)) {
             const lacking = note(`${path}.${key}`, feature.__compat);
-            if (lacking.length > 0) cannot.push({ path: `${path}.${key}`, why: 'a parameter, a value or a behaviour', lacking });
+            if (lacking.length > 0)
+                cannot.push({ path: `${path}.${key}`, why: 'a parameter, a value or a behaviour', lacking });
             below(`${path}.${key}`, feature);
         }
     };
     const members = (path, owner, tree, kindOf) => {
         for (const [key, feature] of children(tree)) {
             const lacking = note(`${path}.${key}`, feature.__compat);
-            const scope = globalScopes.worker.includes(owner.split('.')[0]) ? 'worker'
-                : globalScopes.window.includes(owner.split('.')[0]) ? 'window' : 'any';
+            const scope = globalScopes.worker.includes(owner.split('.')[0])
+                ? 'worker'
+                : globalScopes.window.includes(owner.split('.')[0])
+                  ? 'window'
+                  : 'any';
             if (lacking.length === 0) {
                 below(`${path}.${key}`, feature);
             } else if (key === 'worker_support' || key === 'secure_context_required') {
-                if (key === 'worker_support') remove.push({ path, kind: 'global', owner: null, name: owner, scope: 'worker', lacking });
+                if (key === 'worker_support')
+                    remove.push({ path, kind: 'global', owner: null, name: owner, scope: 'worker', lacking });
             } else if (key === owner.split('.').at(-1)) {
                 cannot.push({ path: `${path}.${key}`, why: 'the constructor of an interface that they have', lacking });
             } else if (key.endsWith('_event')) {
-                remove.push({ path: `${path}.${key}`, kind: 'handler', owner, name: `on${key.slice(0, -'_event'.length)}`,
-                    scope, lacking });
+                remove.push({
+                    path: `${path}.${key}`,
+                    kind: 'handler',
+                    owner,
+                    name: `on${key.slice(0, -'_event'.length)}`,
+                    scope,
+                    lacking,
+                });
                 cannot.push({ path: `${path}.${key}`, why: 'an event, which addEventListener still takes', lacking });
             } else if (key.endsWith('_static')) {
-                remove.push({ path: `${path}.${key}`, kind: 'static', owner, name: key.slice(0, -'_static'.length), scope, lacking });
+                remove.push({
+                    path: `${path}.${key}`,
+                    kind: 'static',
+                    owner,
+                    name: key.slice(0, -'_static'.length),
+                    scope,
+                    lacking,
+                });
             } else {
                 remove.push({ path: `${path}.${key}`, kind: kindOf(key), owner, name: key, scope, lacking });
             }
@@ -66,7 +84,8 @@ export function whatTheOldestLack(oldest = oldestBrowsers()) {
     };
     for (const [name, tree] of children(data.api)) {
         const lacking = note(`api.${name}`, tree.__compat);
-        if (lacking.length > 0) remove.push({ path: `api.${name}`, kind: 'global', owner: null, name, scope: 'any', lacking });
+        if (lacking.length > 0)
+            remove.push({ path: `api.${name}`, kind: 'global', owner: null, name, scope: 'any', lacking });
         members(`api.${name}`, name, tree, () => 'member');
     }
     // ECMAScript's builtins, and WebAssembly's, whose members are its namespace's.
@@ -80,7 +99,15 @@ export function whatTheOldestLack(oldest = oldestBrowsers()) {
             const owner = namespace ? `${namespace}.${name}` : name;
             const lacking = note(path, feature.__compat);
             if (lacking.length > 0) {
-                if (namespace) remove.push({ path, kind: 'static', owner: namespace, name: name.replace(/_static$/, ''), scope: 'any', lacking });
+                if (namespace)
+                    remove.push({
+                        path,
+                        kind: 'static',
+                        owner: namespace,
+                        name: name.replace(/_static$/, ''),
+                        scope: 'any',
+                        lacking,
+                    });
                 else remove.push({ path, kind: 'global', owner: null, name, scope: 'any', lacking });
             }
             if (name.endsWith('_static')) {
@@ -93,8 +120,14 @@ export function whatTheOldestLack(oldest = oldestBrowsers()) {
                     const memberPath = `${path}.${member}`;
                     const memberLacking = note(memberPath, inner.__compat);
                     if (memberLacking.length > 0) {
-                        remove.push({ path: memberPath, kind: 'static', owner: 'Intl', name: member, scope: 'any',
-                            lacking: memberLacking });
+                        remove.push({
+                            path: memberPath,
+                            kind: 'static',
+                            owner: 'Intl',
+                            name: member,
+                            scope: 'any',
+                            lacking: memberLacking,
+                        });
                     }
                     members(memberPath, `Intl.${member}`, inner, () => 'either');
                 }
@@ -107,7 +140,8 @@ export function whatTheOldestLack(oldest = oldestBrowsers()) {
 }
 
 // whatTheOldestLack's `remove` as the page and its worker take it: [index, kind, owner, name, scope].
-export const forThePage = (remove) => remove.map(({ kind, owner, name, scope }, index) => [index, kind, owner, name, scope]);
+export const forThePage = (remove) =>
+    remove.map(({ kind, owner, name, scope }, index) => [index, kind, owner, name, scope]);
 
 // In the page or a worker (`scope`: window or worker), before its scripts: removes
 // each of `list` (forThePage's) that is there, members before the globals that hold
@@ -116,19 +150,26 @@ export const forThePage = (remove) => remove.map(({ kind, owner, name, scope }, 
 // names that it removed the page has set since as plain properties (a removed setter,
 // written to).
 export function removeWhatTheOldestLack(list, scope) {
-    const remove = list.map(([index, kind, owner, name, entryScope]) => ({ index, kind, owner, name, scope: entryScope }));
-    const own = (object, name) => object !== null && object !== undefined
-        && Object.prototype.hasOwnProperty.call(object, name);
+    const remove = list.map(([index, kind, owner, name, entryScope]) => ({
+        index,
+        kind,
+        owner,
+        name,
+        scope: entryScope,
+    }));
+    const own = (object, name) =>
+        object !== null && object !== undefined && Object.prototype.hasOwnProperty.call(object, name);
     const globalInterfaces = { window: ['Window'], worker: ['WorkerGlobalScope', 'DedicatedWorkerGlobalScope'] };
     const otherScope = scope === 'window' ? 'worker' : 'window';
     // The object that `path` names from the global object ('Intl.Segmenter'); ECMAScript's
     // %TypedArray%, which has no global name, as TypedArray.
-    const resolve = (path) => path.split('.').reduce((object, part) => {
-        if (object === globalThis && part === 'TypedArray') return Object.getPrototypeOf(Int8Array);
-        if (object === undefined || object === null || !own(object, part)) return undefined;
-        const { value } = Object.getOwnPropertyDescriptor(object, part);
-        return value;
-    }, globalThis);
+    const resolve = (path) =>
+        path.split('.').reduce((object, part) => {
+            if (object === globalThis && part === 'TypedArray') return Object.getPrototypeOf(Int8Array);
+            if (object === undefined || object === null || !own(object, part)) return undefined;
+            const { value } = Object.getOwnPropertyDescriptor(object, part);
+            return value;
+        }, globalThis);
     // The global object and its prototypes, up to EventTarget's, which others share.
     const globalChain = [];
     const shared = typeof EventTarget === 'function' ? EventTarget.prototype : Object.prototype;
@@ -151,7 +192,10 @@ export function removeWhatTheOldestLack(list, scope) {
         delete holder[name];
         removed.push({ index: entry.index, name, holder });
     };
-    const ordered = [...remove.filter((entry) => entry.kind !== 'global'), ...remove.filter((entry) => entry.kind === 'global')];
+    const ordered = [
+        ...remove.filter((entry) => entry.kind !== 'global'),
+        ...remove.filter((entry) => entry.kind === 'global'),
+    ];
     for (const entry of ordered) {
         if (entry.scope === otherScope) continue;
         if (globalInterfaces[otherScope].includes(entry.owner)) continue;

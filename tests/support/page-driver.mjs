@@ -10,8 +10,17 @@ import { pathToFileURL } from 'node:url';
 import { fail, failAfter } from './browser.mjs';
 import { openEngine } from './engines.mjs';
 import { serveFolder } from './serve.mjs';
-import { bytesToText, expect, expectFinalScreen, expectHandOvers, gapErrors, loadExpected, readForeignResourcesInPage,
-    readScreenInPage, readShowInPage } from './show-checks.mjs';
+import {
+    bytesToText,
+    expect,
+    expectFinalScreen,
+    expectHandOvers,
+    gapErrors,
+    loadExpected,
+    readForeignResourcesInPage,
+    readScreenInPage,
+    readShowInPage,
+} from './show-checks.mjs';
 import { placeView } from './webkit.mjs';
 
 // How late a real run may be on a busy machine (with the whole suite on two
@@ -76,13 +85,20 @@ export function checkArguments(usage, known) {
 //   errorsExpected  the check looks at the page's errors itself
 //   beforeScripts   in WebKit, functions that every served page runs before its own scripts
 export async function withPage(context, options, check) {
-    const { engine: engineName = 'chromium', fromDisk = false, hostFolder = null, errorsExpected = false,
-        beforeScripts = [], anotherSite = false } = options;
+    const {
+        engine: engineName = 'chromium',
+        fromDisk = false,
+        hostFolder = null,
+        errorsExpected = false,
+        beforeScripts = [],
+        anotherSite = false,
+    } = options;
     const recordErrors = engineName === 'webkit';
     const server = fromDisk ? null : await serveFolder(context.folder, { recordErrors });
     const hostServer = fromDisk || hostFolder === null ? null : await serveFolder(hostFolder, { recordErrors });
     if (recordErrors) {
-        for (const served of [server, hostServer]) served?.pageScripts.push(...beforeScripts.map((script) => `(${script})();`));
+        for (const served of [server, hostServer])
+            served?.pageScripts.push(...beforeScripts.map((script) => `(${script})();`));
     }
     const origin = server?.origin ?? 'file://';
     const hostOrigin = hostServer?.origin ?? origin;
@@ -119,8 +135,11 @@ export async function withPage(context, options, check) {
 // Writes a host page of `body` into `folder`, in English, with its own title and
 // `head`; resolves to its path there, for engine.openHost.
 export function writeHostPage(folder, file, { title, head = '', body }) {
-    writeFileSync(join(folder, file), `<!DOCTYPE html>\n<html lang="en">\n<head>\n<meta charset="utf-8">\n`
-        + `<title>${title}</title>\n<link rel="icon" href="data:,">\n${head}</head>\n<body>\n${body}\n</body>\n</html>\n`);
+    writeFileSync(
+        join(folder, file),
+        `<!DOCTYPE html>\n<html lang="en">\n<head>\n<meta charset="utf-8">\n`
+            + `<title>${title}</title>\n<link rel="icon" href="data:,">\n${head}</head>\n<body>\n${body}\n</body>\n</html>\n`,
+    );
     return `/${file}`;
 }
 
@@ -129,11 +148,16 @@ export function writeHostPage(folder, file, { title, head = '', body }) {
 // of its top document only).
 async function documentsOf(engine) {
     if (engine.page === null) {
-        const frames = await engine.evaluate(() => [...document.querySelectorAll('iframe')]
-            .filter((frame) => /^(https?|file):/.test(frame.src)).map((frame) => [frame, frame.src]));
+        const frames = await engine.evaluate(() =>
+            [...document.querySelectorAll('iframe')]
+                .filter((frame) => /^(https?|file):/.test(frame.src))
+                .map((frame) => [frame, frame.src]),
+        );
         return [engine, ...frames.map(([element, src]) => webKitFrameView(engine, element, src))];
     }
-    return engine.page.frames().filter((frame) => /^(https?|file):/.test(frame.url()))
+    return engine.page
+        .frames()
+        .filter((frame) => /^(https?|file):/.test(frame.url()))
         .map((frame) => frameView(engine, frame));
 }
 
@@ -141,7 +165,8 @@ async function documentsOf(engine) {
 // (Chromium) and as each document timed them.
 export async function expectNothingForeign(engine, origins) {
     const foreign = [...(engine.refused ?? [])];
-    for (const view of await documentsOf(engine)) foreign.push(...await view.evaluate(readForeignResourcesInPage, origins));
+    for (const view of await documentsOf(engine))
+        foreign.push(...(await view.evaluate(readForeignResourcesInPage, origins)));
     expect(foreign.length === 0, `nothing is fetched from another origin (${foreign.join(' ') || 'none'})`);
 }
 
@@ -166,14 +191,19 @@ export function frameView(engine, frame) {
         url: frame.url(),
         frame,
         evaluate: (fn, arg) => frame.evaluate(fn, arg),
-        waitUntil: (fn, milliseconds, ...args) => frame.waitForFunction(fn, { timeout: milliseconds, polling: 500 }, ...args),
+        waitUntil: (fn, milliseconds, ...args) =>
+            frame.waitForFunction(fn, { timeout: milliseconds, polling: 500 }, ...args),
     };
 }
 
 // In WebKit, the frame of `element` (its WebDriver reference) in the top document
 // of `engine`'s window (engine.window, or the one current), to drive as a page.
 export function webKitFrameView(engine, element, url) {
-    return { name: engine.name, url, ...placeView(engine.webkit, { window: engine.window ?? null, frames: [element] }) };
+    return {
+        name: engine.name,
+        url,
+        ...placeView(engine.webkit, { window: engine.window ?? null, frames: [element] }),
+    };
 }
 
 // Resolves to the view of the page's frame whose address ends with `path`, once
@@ -181,7 +211,9 @@ export function webKitFrameView(engine, element, url) {
 // is that address's: the view follows the frame, whatever it holds later.
 export async function waitForFrame(engine, path, milliseconds = 20000) {
     if (engine.page !== null) {
-        const frame = await engine.page.waitForFrame((candidate) => candidate.url().endsWith(path), { timeout: milliseconds });
+        const frame = await engine.page.waitForFrame((candidate) => candidate.url().endsWith(path), {
+            timeout: milliseconds,
+        });
         return frameView(engine, frame);
     }
     const giveUpAt = Date.now() + milliseconds;
@@ -191,8 +223,12 @@ export async function waitForFrame(engine, path, milliseconds = 20000) {
     // A wait in the frame's first document ends with it: asked again in the next.
     for (;;) {
         const left = giveUpAt - Date.now();
-        const arrived = await view.waitUntil((wanted) => location.href.endsWith(wanted), Math.max(left, 1), path)
-            .then(() => true, (error) => (left > 0 ? false : Promise.reject(error)));
+        const arrived = await view
+            .waitUntil((wanted) => location.href.endsWith(wanted), Math.max(left, 1), path)
+            .then(
+                () => true,
+                (error) => (left > 0 ? false : Promise.reject(error)),
+            );
         if (arrived) return view;
     }
 }
@@ -204,7 +240,8 @@ export const waitForStart = (engine) => engine.waitUntil(() => window.show?.star
 // check, saying so, if it does not end in time.
 export function waitForEnd(engine, expected) {
     const within = expected.totalMillis + 60000;
-    return engine.waitUntil(() => window.show?.ended === true, within)
+    return engine
+        .waitUntil(() => window.show?.ended === true, within)
         .then(() => engine.evaluate(() => new Promise((parsed) => show.terminal.write('', parsed))))
         .catch((error) => expect(false, `the show ends within ${within / 1000} s of its start (${error.message})`));
 }
@@ -213,8 +250,10 @@ export function waitForEnd(engine, expected) {
 // frames since, by which time its resize handlers and observers have run.
 export function waitForSizeInPage({ width, height }) {
     return new Promise((resolve) => {
-        const look = () => (innerWidth === width && innerHeight === height
-            ? requestAnimationFrame(() => requestAnimationFrame(resolve)) : requestAnimationFrame(look));
+        const look = () =>
+            innerWidth === width && innerHeight === height
+                ? requestAnimationFrame(() => requestAnimationFrame(resolve))
+                : requestAnimationFrame(look);
         look();
     });
 }
@@ -249,7 +288,10 @@ export function recordMessagesInPage() {
     if (window.messagesReceived) return;
     window.messagesReceived = [];
     addEventListener('message', ({ data, source }) => {
-        const entry = { data: typeof data === 'string' ? data.slice(0, 40) : typeof data, fromParent: source === parent };
+        const entry = {
+            data: typeof data === 'string' ? data.slice(0, 40) : typeof data,
+            fromParent: source === parent,
+        };
         setTimeout(() => window.messagesReceived.push(entry));
     });
 }
@@ -281,12 +323,20 @@ export async function expectTheWholeShow(engine, expected, how) {
 
 // A run in time, from its record (readShowInPage's), however it was read.
 export function expectTheRunInTime(engine, expected, record, how) {
-    const timing = expectHandOvers(expected, record, earliness, lateness,
-        `within ${lateness / 1000} s of its moment`, gapMedianBound);
-    console.log(`${engine.name}, ${how}: first hand-over at ${timing.first.toFixed(1)} ms, last letter at `
-        + `${record.handOvers.at(-3)?.at.toFixed(1)} ms, end at ${timing.end.toFixed(1)} ms, `
-        + `latest ${timing.worstLate.toFixed(1)} ms, earliest ${timing.worstEarly.toFixed(1)} ms, `
-        + `median gap less its pause ${timing.gaps.median.toFixed(2)} ms`);
+    const timing = expectHandOvers(
+        expected,
+        record,
+        earliness,
+        lateness,
+        `within ${lateness / 1000} s of its moment`,
+        gapMedianBound,
+    );
+    console.log(
+        `${engine.name}, ${how}: first hand-over at ${timing.first.toFixed(1)} ms, last letter at `
+            + `${record.handOvers.at(-3)?.at.toFixed(1)} ms, end at ${timing.end.toFixed(1)} ms, `
+            + `latest ${timing.worstLate.toFixed(1)} ms, earliest ${timing.worstEarly.toFixed(1)} ms, `
+            + `median gap less its pause ${timing.gaps.median.toFixed(2)} ms`,
+    );
     return timing;
 }
 
@@ -303,20 +353,28 @@ const firstGapMedianBound = 8;
 // of its flush at its moment, as the whole show's are judged; resolves to the record.
 export async function expectTheFirstHandOvers(view, expected, where, count = firstHandOvers) {
     const within = expected.writes[count - 1].at + lateness + 20000;
-    const came = await view.waitUntil((wanted) => show.startedAt > 0 && show.handOvers.length >= wanted, within, count)
-        .then(() => true, () => false);
+    const came = await view
+        .waitUntil((wanted) => show.startedAt > 0 && show.handOvers.length >= wanted, within, count)
+        .then(
+            () => true,
+            () => false,
+        );
     const record = await view.evaluate(readShowInPage);
     const handOvers = record.handOvers.slice(0, count);
-    const wrong = handOvers.filter((handOver, index) => bytesToText(handOver.bytes) !== bytesToText(expected.writes[index].bytes));
+    const wrong = handOvers.filter(
+        (handOver, index) => bytesToText(handOver.bytes) !== bytesToText(expected.writes[index].bytes),
+    );
     const errors = handOvers.map((handOver, index) => handOver.at - expected.writes[index].at);
     const early = errors.filter((error) => error < -earliness).length;
     const late = errors.filter((error) => error > lateness).length;
     const gaps = gapErrors({ writes: expected.writes.slice(0, count) }, { handOvers });
-    expect(came && wrong.length === 0 && early === 0 && late === 0 && gaps.median <= firstGapMedianBound,
+    expect(
+        came && wrong.length === 0 && early === 0 && late === 0 && gaps.median <= firstGapMedianBound,
         `${where}, the first ${count} hand-overs${came ? '' : ` (only ${handOvers.length} came within ${within / 1000} s)`} `
-        + `hold their flushes' bytes (${wrong.length} do not), none early and each within ${lateness / 1000} s of its `
-        + `moment (${early} early, ${late} late: from ${Math.min(...errors).toFixed(1)} to ${Math.max(...errors).toFixed(1)} `
-        + `ms), the median gap at most ${firstGapMedianBound} ms longer than its pause (${gaps.median.toFixed(2)} ms)`);
+            + `hold their flushes' bytes (${wrong.length} do not), none early and each within ${lateness / 1000} s of its `
+            + `moment (${early} early, ${late} late: from ${Math.min(...errors).toFixed(1)} to ${Math.max(...errors).toFixed(1)} `
+            + `ms), the median gap at most ${firstGapMedianBound} ms longer than its pause (${gaps.median.toFixed(2)} ms)`,
+    );
     return record;
 }
 

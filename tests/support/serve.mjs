@@ -53,7 +53,8 @@ export function serveFolder(folder, { gzip = false, recordErrors = false } = {})
                 // Without it no error of the page would be seen: say so, rather than serve the page bare.
                 if (!head) throw new Error(`no <head> in ${path} for the error recorder`);
                 const at = head.index + head[0].length;
-                const first = (recordErrors ? errorRecorder : '')
+                const first =
+                    (recordErrors ? errorRecorder : '')
                     + pageScripts.map((source) => `<script>${source}</script>`).join('');
                 body = Buffer.from(`${html.slice(0, at)}\n${first}${html.slice(at)}`);
             }
@@ -76,10 +77,11 @@ export function serveFolder(folder, { gzip = false, recordErrors = false } = {})
                 origin: `http://127.0.0.1:${server.address().port}`,
                 withheld,
                 pageScripts,
-                close: () => new Promise((done) => {
-                    server.closeAllConnections?.();
-                    server.close(done);
-                }),
+                close: () =>
+                    new Promise((done) => {
+                        server.closeAllConnections?.();
+                        server.close(done);
+                    }),
             });
         });
     });

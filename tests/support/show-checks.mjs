@@ -53,7 +53,8 @@ export function expectedLinesAfter(expected, count) {
     const lines = [[]];
     let column = 0;
     const text = Buffer.from(expected.writes.slice(0, count).flatMap((write) => write.bytes))
-        .toString('utf8').replace(styleSequence, '');
+        .toString('utf8')
+        .replace(styleSequence, '');
     for (const character of text) {
         if (character === '\r') {
             column = 0;
@@ -65,14 +66,20 @@ export function expectedLinesAfter(expected, count) {
             column += 1;
         }
     }
-    return lines.map((line) => Array.from(line, (character) => character ?? ' ').join('').trimEnd());
+    return lines.map((line) =>
+        Array.from(line, (character) => character ?? ' ')
+            .join('')
+            .trimEnd(),
+    );
 }
 
 // In the page: every resource it fetched that is neither its own nor from one of
 // the `origins` (its host's), nor data: or blob:.
 export function readForeignResourcesInPage(origins = []) {
     const own = [location.origin, ...origins];
-    return performance.getEntriesByType('resource').map((entry) => entry.name)
+    return performance
+        .getEntriesByType('resource')
+        .map((entry) => entry.name)
         .filter((name) => !own.includes(new URL(name).origin) && !/^(data|blob):/.test(name));
 }
 
@@ -130,7 +137,8 @@ export function readStageInPage() {
             ended: show.ended,
             status: document.getElementById('status').textContent,
             // What the show's one button offers (pause, resume, replay, retry), or null where it is hidden.
-            control: document.getElementById('show-control').hidden ? null
+            control: document.getElementById('show-control').hidden
+                ? null
                 : document.getElementById('show-control').dataset.action,
             paused: show.paused,
             lines,
@@ -166,8 +174,11 @@ export function readFitInPage() {
         return { left, top, right, bottom };
     };
     return {
-        engine: /Firefox\//.test(navigator.userAgent) ? 'firefox' : /Chrome\//.test(navigator.userAgent) ? 'chromium'
-            : 'webkit',
+        engine: /Firefox\//.test(navigator.userAgent)
+            ? 'firefox'
+            : /Chrome\//.test(navigator.userAgent)
+              ? 'chromium'
+              : 'webkit',
         width: window.innerWidth,
         height: window.innerHeight,
         scrollWidth: document.documentElement.scrollWidth,
@@ -194,8 +205,11 @@ const fontCell = { width: 1233 / 2048, height: 2384 / 2048 };
 // column up to 0.5 + 0.5 × 1233/2048 = 0.80 px wider or narrower than the font's,
 // a row up to 1 + 0.5 × 2384/2048 = 1.58 px (measured from 4 to 60 px, a quarter
 // pixel apart: columns 0.80 px wider to 0.64 narrower, rows 0.91 taller to 0.96 shorter).
-const rounding = { row: { chromium: 1, firefox: 2, webkit: 1.58 },
-    column: { chromium: 1 / 32, firefox: 1 / 32, webkit: 0.81 }, step: 0.25 };
+const rounding = {
+    row: { chromium: 1, firefox: 2, webkit: 1.58 },
+    column: { chromium: 1 / 32, firefox: 1 / 32, webkit: 0.81 },
+    step: 0.25,
+};
 // How much narrower and shorter than the font's a cell may come: a row rounded
 // to the nearest pixel a pixel shorter (Firefox rounds up, never shorter); in
 // WebKit, as much as it may come larger.
@@ -207,8 +221,10 @@ const shortfall = { row: { chromium: 1, firefox: 1, webkit: 1.58 }, column: roun
 // lines and the cursor's row) fit there however they are rounded, less a step
 // where the room, not the cap, sets it.
 export function leastTextFor(room, cap = Infinity, engine = 'chromium') {
-    const fits = Math.min((room.width / 58 - rounding.column[engine]) / fontCell.width,
-        (room.height / 21 - rounding.row[engine]) / fontCell.height);
+    const fits = Math.min(
+        (room.width / 58 - rounding.column[engine]) / fontCell.width,
+        (room.height / 21 - rounding.row[engine]) / fontCell.height,
+    );
     return fits >= cap ? cap : fits - rounding.step;
 }
 
@@ -224,26 +240,40 @@ export function roomIn(size, around) {
 export function expectTextAsLargeAsTheRoomAllows(fit, room, cap, where) {
     const least = leastTextFor(room, cap, fit.engine);
     const { size, around } = room;
-    expect(fit.fontSize >= least, `${where}, the text is ${fit.fontSize.toFixed(2)} px, at least the `
-        + `${least.toFixed(2)} px that fit ${size.width}×${size.height} px less ${around.width}×${around.height} px `
-        + `for the page around the cells${cap < Infinity ? `, up to ${cap} px` : ''}`);
+    expect(
+        fit.fontSize >= least,
+        `${where}, the text is ${fit.fontSize.toFixed(2)} px, at least the `
+            + `${least.toFixed(2)} px that fit ${size.width}×${size.height} px less ${around.width}×${around.height} px `
+            + `for the page around the cells${cap < Infinity ? `, up to ${cap} px` : ''}`,
+    );
     const cells = { width: fit.screen.right - fit.screen.left, height: fit.screen.bottom - fit.screen.top };
     const engine = fit.engine ?? 'chromium';
-    const share = { width: 58 * (fontCell.width * least - shortfall.column[engine]) / size.width,
-        height: 21 * (fontCell.height * least - shortfall.row[engine]) / size.height };
+    const share = {
+        width: (58 * (fontCell.width * least - shortfall.column[engine])) / size.width,
+        height: (21 * (fontCell.height * least - shortfall.row[engine])) / size.height,
+    };
     const percent = (value) => `${(100 * value).toFixed(1)} %`;
-    expect(cells.width >= share.width * size.width && cells.height >= share.height * size.height,
+    expect(
+        cells.width >= share.width * size.width && cells.height >= share.height * size.height,
         `${where}, the cells fill ${percent(cells.width / size.width)} of the width and `
-        + `${percent(cells.height / size.height)} of the height, at least ${percent(share.width)} and `
-        + `${percent(share.height)} (58×21 cells of ${least.toFixed(2)} px text)`);
+            + `${percent(cells.height / size.height)} of the height, at least ${percent(share.width)} and `
+            + `${percent(share.height)} (58×21 cells of ${least.toFixed(2)} px text)`,
+    );
 }
 
 // The terminal's padding (its box less its cells) at most `padding` px a side, layout's fractions aside.
 export function expectPaddingAtMost(fit, padding, where) {
-    const gaps = [fit.screen.left - fit.terminal.left, fit.screen.top - fit.terminal.top,
-        fit.terminal.right - fit.screen.right, fit.terminal.bottom - fit.screen.bottom];
-    expect(gaps.every((gap) => gap >= -0.1 && gap <= padding + 0.1), `${where}, the terminal's padding is at most `
-        + `${padding} px a side (${gaps.map((gap) => gap.toFixed(1)).join(', ')} px)`);
+    const gaps = [
+        fit.screen.left - fit.terminal.left,
+        fit.screen.top - fit.terminal.top,
+        fit.terminal.right - fit.screen.right,
+        fit.terminal.bottom - fit.screen.bottom,
+    ];
+    expect(
+        gaps.every((gap) => gap >= -0.1 && gap <= padding + 0.1),
+        `${where}, the terminal's padding is at most `
+            + `${padding} px a side (${gaps.map((gap) => gap.toFixed(1)).join(', ')} px)`,
+    );
 }
 
 // What the embed in a frame `width` px wide may give to other things than its
@@ -268,27 +298,40 @@ export function embedAllowance(width) {
 export function expectFitsItsFrame(fit, where, size = { width: fit.width, height: fit.height }) {
     const inside = (box) => box.left >= 0 && box.top >= 0 && box.right <= size.width && box.bottom <= size.height;
     const round = (box) => [box.left, box.top, box.right, box.bottom].map((value) => value.toFixed(1)).join(', ');
-    expect(fit.scrollWidth <= size.width && fit.scrollHeight <= size.height,
-        `${where}, nothing scrolls: no scroll bar (content ${fit.scrollWidth}×${fit.scrollHeight})`);
-    expect(inside(fit.terminal) && inside(fit.screen) && inside(fit.controls), `${where}, the whole terminal and its `
-        + `controls are inside the ${size.width}×${size.height} frame (terminal ${round(fit.terminal)}; controls `
-        + `${round(fit.controls)})`);
-    expect(fit.columns >= 58 && fit.columns <= 80 && fit.rows >= 21 && fit.rows <= 24,
-        `${where}, the terminal has 58 to 80 columns and 21 to 24 rows (${fit.columns}×${fit.rows})`);
+    expect(
+        fit.scrollWidth <= size.width && fit.scrollHeight <= size.height,
+        `${where}, nothing scrolls: no scroll bar (content ${fit.scrollWidth}×${fit.scrollHeight})`,
+    );
+    expect(
+        inside(fit.terminal) && inside(fit.screen) && inside(fit.controls),
+        `${where}, the whole terminal and its `
+            + `controls are inside the ${size.width}×${size.height} frame (terminal ${round(fit.terminal)}; controls `
+            + `${round(fit.controls)})`,
+    );
+    expect(
+        fit.columns >= 58 && fit.columns <= 80 && fit.rows >= 21 && fit.rows <= 24,
+        `${where}, the terminal has 58 to 80 columns and 21 to 24 rows (${fit.columns}×${fit.rows})`,
+    );
     const allowance = embedAllowance(size.width);
     expectPaddingAtMost(fit, allowance.padding, where);
     const controls = fit.controls.bottom - fit.controls.top;
-    expect(controls <= allowance.controls, `${where}, the line of controls is at most ${allowance.controls} px high `
-        + `(${controls.toFixed(1)} px)`);
+    expect(
+        controls <= allowance.controls,
+        `${where}, the line of controls is at most ${allowance.controls} px high ` + `(${controls.toFixed(1)} px)`,
+    );
     expectTextAsLargeAsTheRoomAllows(fit, roomIn(size, allowance.around), Infinity, where);
-    console.log(`${where}: ${fit.columns}×${fit.rows} cells, text ${fit.fontSize.toFixed(2)} px, terminal at `
-        + `${round(fit.terminal)}, controls ${controls.toFixed(1)} px high`);
+    console.log(
+        `${where}: ${fit.columns}×${fit.rows} cells, text ${fit.fontSize.toFixed(2)} px, terminal at `
+            + `${round(fit.terminal)}, controls ${controls.toFixed(1)} px high`,
+    );
 }
 
 // In a frame that the test made `size` inside: it has that size, and the embed fits it.
 export function expectFitsAFrameOf(fit, size, where) {
-    expect(fit.width === size.width && fit.height === size.height, `${where}, the frame is ${fit.width}×${fit.height} `
-        + `(${size.width}×${size.height} expected)`);
+    expect(
+        fit.width === size.width && fit.height === size.height,
+        `${where}, the frame is ${fit.width}×${fit.height} ` + `(${size.width}×${size.height} expected)`,
+    );
     expectFitsItsFrame(fit, where, size);
 }
 
@@ -298,8 +341,11 @@ export function gapErrors(expected, record) {
     const errors = [];
     const count = Math.min(expected.writes.length, record.handOvers.length);
     for (let index = 1; index < count; index += 1) {
-        errors.push((record.handOvers[index].at - record.handOvers[index - 1].at)
-            - (expected.writes[index].at - expected.writes[index - 1].at));
+        errors.push(
+            record.handOvers[index].at
+                - record.handOvers[index - 1].at
+                - (expected.writes[index].at - expected.writes[index - 1].at),
+        );
     }
     errors.sort((a, b) => a - b);
     const at = (share) => errors[Math.floor(errors.length * share)] ?? NaN;
@@ -311,8 +357,10 @@ export function gapErrors(expected, record) {
 // hand-overs less its pause, within [-early, gapMedian]; then the start and the end.
 export function expectHandOvers(expected, record, early, late, how, gapMedian = late) {
     const { writes } = expected;
-    expect(record.handOvers.length === writes.length,
-        `${record.handOvers.length} hand-overs to the terminal, one per flush (${writes.length})`);
+    expect(
+        record.handOvers.length === writes.length,
+        `${record.handOvers.length} hand-overs to the terminal, one per flush (${writes.length})`,
+    );
     const stream = record.handOvers.map((handOver) => bytesToText(handOver.bytes)).join('');
     const wanted = expectedStream(expected);
     expect(stream === wanted, `the bytes are the show's, byte for byte (${stream.length} of ${wanted.length})`);
@@ -331,28 +379,41 @@ export function expectHandOvers(expected, record, early, late, how, gapMedian = 
         worstEarly = Math.min(worstEarly, error);
     }
     expect(wrongBytes === 0, `every hand-over holds the bytes of its flush (${wrongBytes} do not)`);
-    expect(earlyOnes === 0, `no hand-over before its moment (${earlyOnes} early; earliest ${worstEarly.toFixed(2)} ms)`);
+    expect(
+        earlyOnes === 0,
+        `no hand-over before its moment (${earlyOnes} early; earliest ${worstEarly.toFixed(2)} ms)`,
+    );
     expect(lateOnes === 0, `every hand-over ${how} (${lateOnes} late; latest ${worstLate.toFixed(2)} ms)`);
     const gaps = gapErrors(expected, record);
-    expect(gaps.count > 0 && gaps.median >= -early && gaps.median <= gapMedian,
+    expect(
+        gaps.count > 0 && gaps.median >= -early && gaps.median <= gapMedian,
         `the pauses keep their length: the median gap between hand-overs is its pause and at most `
-        + `${gapMedian} ms more (${gaps.count} gaps: median ${gaps.median.toFixed(2)} ms; 90th percentile `
-        + `${gaps.ninetieth.toFixed(2)} ms, worst ${gaps.worst.toFixed(2)} ms)`);
+            + `${gapMedian} ms more (${gaps.count} gaps: median ${gaps.median.toFixed(2)} ms; 90th percentile `
+            + `${gaps.ninetieth.toFixed(2)} ms, worst ${gaps.worst.toFixed(2)} ms)`,
+    );
     const first = record.handOvers[0]?.at ?? -1;
     expect(first >= 10000 - early && first <= 10000 + late, `the first hand-over at 10 s (${first.toFixed(2)} ms)`);
     expect(record.ended && record.exitStatus === 0, `main returned 0 (${record.exitStatus})`);
     const end = record.endedAt ?? -1;
-    expect(end >= expected.totalMillis - early && end <= expected.totalMillis + late,
-        `the show ends after its ${expected.totalMillis} ms of pauses (${end.toFixed(2)} ms)`);
+    expect(
+        end >= expected.totalMillis - early && end <= expected.totalMillis + late,
+        `the show ends after its ${expected.totalMillis} ms of pauses (${end.toFixed(2)} ms)`,
+    );
     return { first, end, worstLate, worstEarly, gaps };
 }
 
 export function expectLine(line, wantedText, bold, colour, where) {
-    let ok = expect(line.text === wantedText, `${where} reads ${JSON.stringify(wantedText)}` +
-        (line.text === wantedText ? '' : ` (it reads ${JSON.stringify(line.text)})`));
+    let ok = expect(
+        line.text === wantedText,
+        `${where} reads ${JSON.stringify(wantedText)}`
+            + (line.text === wantedText ? '' : ` (it reads ${JSON.stringify(line.text)})`),
+    );
     const wrong = line.cells.filter((cell) => cell.bold !== bold || cell.colour !== colour).length;
-    ok = expect(wrong === 0,
-        `${where} is ${bold ? 'bold ' : ''}${colourNames[colour]} in every cell (${wrong} cells are not)`) && ok;
+    ok =
+        expect(
+            wrong === 0,
+            `${where} is ${bold ? 'bold ' : ''}${colourNames[colour]} in every cell (${wrong} cells are not)`,
+        ) && ok;
     return ok;
 }
 

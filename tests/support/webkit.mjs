@@ -23,9 +23,11 @@ function freePort() {
 // Xvfb picks a free display itself and writes its number on file descriptor 3.
 function startDisplay(xvfb, screen) {
     return new Promise((resolve, reject) => {
-        const server = spawn(xvfb,
+        const server = spawn(
+            xvfb,
             ['-displayfd', '3', '-screen', '0', `${screen.width}x${screen.height}x24`, '-nolisten', 'tcp'],
-            { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+            { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] },
+        );
         let written = '';
         server.stdio[3].on('data', (data) => {
             written += data;
@@ -48,7 +50,8 @@ async function waitUntil(ready, what) {
 // the driver finds and starts it.
 function browserOptions(switches) {
     if (switches.length === 0) return {};
-    const binary = readdirSync('/usr/lib').map((folder) => join('/usr/lib', folder, 'webkit2gtk-4.1', 'MiniBrowser'))
+    const binary = readdirSync('/usr/lib')
+        .map((folder) => join('/usr/lib', folder, 'webkit2gtk-4.1', 'MiniBrowser'))
         .find((path) => existsSync(path));
     if (!binary) fail('MiniBrowser is missing: apt-get install webkit2gtk-driver');
     return { 'webkitgtk:browserOptions': { binary, args: ['--automation', ...switches] } };
@@ -61,8 +64,10 @@ function browserOptions(switches) {
 function compactToolbarSettings() {
     const folder = mkdtempSync(join(tmpdir(), 'entrevers-minibrowser-'));
     mkdirSync(join(folder, 'gtk-3.0'));
-    writeFileSync(join(folder, 'gtk-3.0', 'gtk.css'),
-        'button, entry, image { min-width: 0; min-height: 0; padding: 0; margin: 0; border-width: 0; }\n');
+    writeFileSync(
+        join(folder, 'gtk-3.0', 'gtk.css'),
+        'button, entry, image { min-width: 0; min-height: 0; padding: 0; margin: 0; border-width: 0; }\n',
+    );
     return folder;
 }
 
@@ -84,8 +89,10 @@ export async function launchWebKit({ screen = { width: 1280, height: 800 }, swit
     const { display, server: displayServer } = await startDisplay(xvfb, screen);
     const port = await freePort();
     const settings = compactToolbarSettings();
-    const driverProcess = spawn(driver, [`--port=${port}`, '--host=127.0.0.1'],
-        { env: { ...process.env, DISPLAY: display, XDG_CONFIG_HOME: settings }, stdio: 'ignore' });
+    const driverProcess = spawn(driver, [`--port=${port}`, '--host=127.0.0.1'], {
+        env: { ...process.env, DISPLAY: display, XDG_CONFIG_HOME: settings },
+        stdio: 'ignore',
+    });
     const base = `http://127.0.0.1:${port}`;
     async function command(method, path, body) {
         const response = await fetch(`${base}${path}`, {
@@ -108,11 +115,17 @@ export async function launchWebKit({ screen = { width: 1280, height: 800 }, swit
     let session;
     try {
         await waitUntil(async () => (await command('GET', '/status')).ready, 'WebKitWebDriver');
-        session = (await command('POST', '/session', {
-            capabilities: {
-                alwaysMatch: { browserName: 'MiniBrowser', pageLoadStrategy: 'normal', ...browserOptions(switches) },
-            },
-        })).sessionId;
+        session = (
+            await command('POST', '/session', {
+                capabilities: {
+                    alwaysMatch: {
+                        browserName: 'MiniBrowser',
+                        pageLoadStrategy: 'normal',
+                        ...browserOptions(switches),
+                    },
+                },
+            })
+        ).sessionId;
     } catch (error) {
         stop();
         throw error;
@@ -130,8 +143,10 @@ export async function launchWebKit({ screen = { width: 1280, height: 800 }, swit
         },
         // Runs `fn` in the page, with `arg`, and resolves to its (awaited) result.
         async evaluate(fn, arg) {
-            return command('POST', `${path}/execute/sync`,
-                { script: `return (${fn}).apply(null, arguments);`, args: arg === undefined ? [] : [arg] });
+            return command('POST', `${path}/execute/sync`, {
+                script: `return (${fn}).apply(null, arguments);`,
+                args: arg === undefined ? [] : [arg],
+            });
         },
         // Resolves once `fn(...args)` holds in the page, which asks it every 500 ms. The
         // session's script timeout is the wait's meanwhile, then evaluate's again.
@@ -168,15 +183,24 @@ export async function launchWebKit({ screen = { width: 1280, height: 800 }, swit
         // toolbar takes some of the window's height); resolves to the viewport as the
         // page reads it once it has changed, or 5 s later.
         async setViewport({ width, height }) {
-            const viewport = () => command('POST', `${path}/execute/sync`,
-                { script: 'return { width: innerWidth, height: innerHeight };', args: [] });
+            const viewport = () =>
+                command('POST', `${path}/execute/sync`, {
+                    script: 'return { width: innerWidth, height: innerHeight };',
+                    args: [],
+                });
             const window = await command('GET', `${path}/window/rect`);
             const before = await viewport();
-            await command('POST', `${path}/window/rect`,
-                { width: width + window.width - before.width, height: height + window.height - before.height });
+            await command('POST', `${path}/window/rect`, {
+                width: width + window.width - before.width,
+                height: height + window.height - before.height,
+            });
             // The page reads its new size once the window has taken it: waited for in the page.
-            await webkit.waitUntil((wanted) => innerWidth === wanted.width && innerHeight === wanted.height, 5000,
-                { width, height }).catch(() => {});
+            await webkit
+                .waitUntil((wanted) => innerWidth === wanted.width && innerHeight === wanted.height, 5000, {
+                    width,
+                    height,
+                })
+                .catch(() => {});
             return viewport();
         },
         // The window's own size, toolbar and all.
@@ -206,8 +230,10 @@ export async function launchWebKit({ screen = { width: 1280, height: 800 }, swit
             };
             const actions = keys.flatMap((key) => {
                 const chord = key.split('+').map(code);
-                return [...chord.map((value) => ({ type: 'keyDown', value })),
-                    ...chord.reverse().map((value) => ({ type: 'keyUp', value }))];
+                return [
+                    ...chord.map((value) => ({ type: 'keyDown', value })),
+                    ...chord.reverse().map((value) => ({ type: 'keyUp', value })),
+                ];
             });
             await command('POST', `${path}/actions`, { actions: [{ type: 'key', id: 'keyboard', actions }] });
             await command('DELETE', `${path}/actions`);
@@ -234,8 +260,12 @@ export async function launchWebKit({ screen = { width: 1280, height: 800 }, swit
 export async function goToPlace(webkit, { window = null, frames = [] }) {
     const { place } = webkit;
     const sameWindow = window === null || window === place.window;
-    if (sameWindow && frames.length === place.frames.length
-        && frames.every((frame, index) => frame === place.frames[index])) return;
+    if (
+        sameWindow
+        && frames.length === place.frames.length
+        && frames.every((frame, index) => frame === place.frames[index])
+    )
+        return;
     if (!sameWindow) await webkit.send('POST', '/window', { handle: window });
     else await webkit.send('POST', '/frame', { id: null });
     webkit.place = { window: window ?? place.window, frames: [] };

@@ -2,8 +2,14 @@
 // a table of lists, each with the versions that its queries name, written out by hand.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { cssDocsDiffer, cssThatTheOldestLack, docsDiffer, emscriptenFlags, esbuildTarget, inWords }
-    from '../../../tools/browsers.mjs';
+import {
+    cssDocsDiffer,
+    cssThatTheOldestLack,
+    docsDiffer,
+    emscriptenFlags,
+    esbuildTarget,
+    inWords,
+} from '../../../tools/browsers.mjs';
 
 const plays = ['chrome >= 86', 'edge >= 86', 'and_chr >= 88', 'firefox >= 79', 'safari >= 15.2', 'ios_saf >= 15.2'];
 const runs = ['chrome >= 58', 'edge >= 79', 'firefox >= 53', 'safari >= 11', 'ios_saf >= 11'];
@@ -42,12 +48,13 @@ for (const { name, list, esbuild, emscripten, words } of cases) {
     });
 }
 
-const table = (playsWords, runsWords) => [
-    '| list | browsers, from | what for |',
-    '|---|---|---|',
-    `| \`plays\` | ${playsWords} | they play the show |`,
-    `| \`runs\` | ${runsWords} | they run the page's scripts |`,
-].join('\n');
+const table = (playsWords, runsWords) =>
+    [
+        '| list | browsers, from | what for |',
+        '|---|---|---|',
+        `| \`plays\` | ${playsWords} | they play the show |`,
+        `| \`runs\` | ${runsWords} | they run the page's scripts |`,
+    ].join('\n');
 const lists = { plays, runs };
 const playsWords = cases[0].words;
 const runsWords = cases[1].words;
@@ -62,8 +69,10 @@ const documents = [
 for (const [name, markdown, differing] of documents) {
     test(`the documents' check: ${name}`, () => {
         const failures = docsDiffer(markdown, lists);
-        assert.deepEqual(differing.map((env) => failures.some((failure) => failure.includes(`\`${env}\``))),
-            differing.map(() => true));
+        assert.deepEqual(
+            differing.map((env) => failures.some((failure) => failure.includes(`\`${env}\``))),
+            differing.map(() => true),
+        );
         assert.equal(failures.length, differing.length, failures.join('\n'));
     });
 }
@@ -80,7 +89,11 @@ const stylesheets = [
     ['max-content (Firefox 66, Safari 11)', 'p { max-width: max-content }', []],
     [':has() (Chrome 105, Firefox 121, Safari 15.4)', 'a:has(b) { color: red }', [':has']],
     [':fullscreen (Safari 16.4, prefixed before)', '#stage:fullscreen { display: flex }', [':fullscreen']],
-    ['@container (Chrome 105, Firefox 110, Safari 16)', '@container (min-width: 1px) { a { color: red } }', ['@container']],
+    [
+        '@container (Chrome 105, Firefox 110, Safari 16)',
+        '@container (min-width: 1px) { a { color: red } }',
+        ['@container'],
+    ],
 ];
 
 for (const [name, css, lacking] of stylesheets) {
@@ -89,8 +102,12 @@ for (const [name, css, lacking] of stylesheets) {
     });
 }
 
-const cssTable = (...names) => ['| CSS | from | what it costs there |', '|---|---|---|',
-    ...names.map((name) => `| \`${name}\` | then | this |`)].join('\n');
+const cssTable = (...names) =>
+    [
+        '| CSS | from | what it costs there |',
+        '|---|---|---|',
+        ...names.map((name) => `| \`${name}\` | then | this |`),
+    ].join('\n');
 const accepted = [{ feature: 'fullscreen', uses: [':fullscreen'], costs: 'nothing' }];
 const page = { 'page.css': '#t:empty { aspect-ratio: 1 } #stage:fullscreen { display: flex }' };
 const tables = [

@@ -46,7 +46,10 @@ for (const [name, source, accepted] of cases) {
     test(`${name}: ${accepted ? 'accepted' : 'refused'}`, async () => {
         const [result] = await eslint.lintText(source, { filePath: join(dirname(config), 'page.js') });
         const errors = result.messages.filter((message) => message.severity === 2);
-        assert.equal(errors.length === 0, accepted,
-            `${source}: ${errors.map((error) => error.message).join('; ') || 'no error'}`);
+        assert.equal(
+            errors.length === 0,
+            accepted,
+            `${source}: ${errors.map((error) => error.message).join('; ') || 'no error'}`,
+        );
     });
 }

@@ -8,12 +8,24 @@ import { chooseFit } from '../../../web/fit.js';
 const cell = { width: 0.6, height: 1.2 };
 const cases = [
     ['a desktop: 80×24 at the 15 px cap', { width: 1300, height: 700 }, 15, { columns: 80, rows: 24, fontSize: 15 }],
-    ['a small phone: 58 columns, larger text, every row', { width: 300, height: 560 }, 15,
-        { columns: 58, rows: 24, fontSize: 300 / 34.8 }],
-    ['a phone in landscape: 21 rows, larger text, every column', { width: 700, height: 330 }, 15,
-        { columns: 80, rows: 21, fontSize: 330 / 25.2 }],
-    ['full screen, no cap: as many columns as fit', { width: 1900, height: 1000 }, Infinity,
-        { columns: 79, rows: 21, fontSize: 1000 / 25.2 }],
+    [
+        'a small phone: 58 columns, larger text, every row',
+        { width: 300, height: 560 },
+        15,
+        { columns: 58, rows: 24, fontSize: 300 / 34.8 },
+    ],
+    [
+        'a phone in landscape: 21 rows, larger text, every column',
+        { width: 700, height: 330 },
+        15,
+        { columns: 80, rows: 21, fontSize: 330 / 25.2 },
+    ],
+    [
+        'full screen, no cap: as many columns as fit',
+        { width: 1900, height: 1000 },
+        Infinity,
+        { columns: 79, rows: 21, fontSize: 1000 / 25.2 },
+    ],
     ['a room too small: never under 4 px', { width: 100, height: 100 }, 15, { columns: 58, rows: 24, fontSize: 4 }],
 ];
 

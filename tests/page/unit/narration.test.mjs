@@ -4,8 +4,8 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { createLineReader } from '../../../web/narration.js';
 
-const bytes = (...parts) => parts.map((part) => (typeof part === 'string' ? new TextEncoder().encode(part)
-    : Uint8Array.from(part)));
+const bytes = (...parts) =>
+    parts.map((part) => (typeof part === 'string' ? new TextEncoder().encode(part) : Uint8Array.from(part)));
 const lastFrame = `\r\x1b[1;32m[${'#'.repeat(49)} ]  98%`;
 
 const cases = [
@@ -16,10 +16,18 @@ const cases = [
     ['blank lines are not told', bytes('\n\nA\n\n'), ['A']],
     ['trailing blanks are left out', bytes('multivers \u00e0 : \n'), ['multivers \u00e0 :']],
     ['a letter split across two hand-overs', bytes('point z', [0xc3], [0xa9], 'ro\n'), ['point z\u00e9ro']],
-    ['the bar once, as its percentage, at the line feed after its last frame',
-        bytes(`\r\x1b[1;32m[${' '.repeat(50)}]   0%`, `\r\x1b[1;32m[${'#'.repeat(28)}${' '.repeat(22)}]  57%`,
-            lastFrame, '\x1b[31m', '\n', 'Erreur !\n'),
-        ['Transfert : 98 %', 'Erreur !']],
+    [
+        'the bar once, as its percentage, at the line feed after its last frame',
+        bytes(
+            `\r\x1b[1;32m[${' '.repeat(50)}]   0%`,
+            `\r\x1b[1;32m[${'#'.repeat(28)}${' '.repeat(22)}]  57%`,
+            lastFrame,
+            '\x1b[31m',
+            '\n',
+            'Erreur !\n',
+        ),
+        ['Transfert : 98 %', 'Erreur !'],
+    ],
 ];
 
 for (const [name, handOvers, told] of cases) {

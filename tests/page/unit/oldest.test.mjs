@@ -20,8 +20,12 @@ const statements = [
     ['under a prefix', { version_added: '6', prefix: '-webkit-' }, '15.2', 'no'],
     ['under another name', { version_added: '9', alternative_name: 'webkitThing' }, '15.2', 'no'],
     ['in part, as it still is', { version_added: '69', partial_implementation: true }, '79', 'partial'],
-    ['in part, by a shape replaced later', [{ version_added: '92' },
-        { version_added: '69', partial_implementation: true, version_removed: '92' }], '79', 'no'],
+    [
+        'in part, by a shape replaced later',
+        [{ version_added: '92' }, { version_added: '69', partial_implementation: true, version_removed: '92' }],
+        '79',
+        'no',
+    ],
     ['never', { version_added: false }, '86', 'no'],
     ['in a preview only', { version_added: 'preview' }, '86', 'no'],
     ['not known', { version_added: null }, '86', 'unknown'],
@@ -119,14 +123,19 @@ const had = [
 
 for (const [path, firsts] of had) {
     test(`kept in the page, older than every one of them: ${path} (${firsts})`, () => {
-        assert.equal(removed.has(path) && removed.get(path).scope !== 'worker', false, `${path}: ${JSON.stringify(removed.get(path))}`);
+        assert.equal(
+            removed.has(path) && removed.get(path).scope !== 'worker',
+            false,
+            `${path}: ${JSON.stringify(removed.get(path))}`,
+        );
     });
 }
 
 // The removal itself, in a context of its own, with what each way of holding a name looks like.
 test('the removal takes each name where it is held, and tells what it could not take', () => {
     const context = vm.createContext({});
-    vm.runInContext(`
+    vm.runInContext(
+        `
         globalThis.self = globalThis;
         globalThis.aGlobal = () => 1;
         class Base {}
@@ -135,7 +144,9 @@ test('the removal takes each name where it is held, and tells what it could not 
         Object.defineProperty(Sub.prototype, 'fixed', { value: 1, configurable: false });
         Object.defineProperty(Sub.prototype, 'setter', { set(value) { this._set = value; }, configurable: true });
         Object.assign(globalThis, { Base, Sub });
-    `, context);
+    `,
+        context,
+    );
     const list = [
         { kind: 'either', owner: 'Array', name: 'at', scope: 'any' },
         { kind: 'either', owner: 'Object', name: 'hasOwn', scope: 'any' },
@@ -159,7 +170,10 @@ test('the removal takes each name where it is held, and tells what it could not 
     const kept = run('return [typeof [].flat, typeof Array, typeof Object.keys, typeof Intl.DateTimeFormat];');
     assert.deepEqual(kept, ['function', 'function', 'function', 'function']);
     const oldest = run('return self.oldest;');
-    assert.deepEqual(oldest.removed.sort((a, b) => a - b), [0, 1, 2, 3, 4, 5, 8]);
+    assert.deepEqual(
+        oldest.removed.sort((a, b) => a - b),
+        [0, 1, 2, 3, 4, 5, 8],
+    );
     assert.deepEqual(oldest.cannot, [
         { index: 6, why: 'held higher up, for interfaces that they have too' },
         { index: 7, why: 'not configurable' },
@@ -167,8 +181,11 @@ test('the removal takes each name where it is held, and tells what it could not 
     assert.deepEqual(oldest.stillThere, []);
     // A write to the removed setter of a node of the document, and the removed global
     // defined again, are seen; a node written nothing to is not.
-    vm.runInContext(`globalThis.node = new Sub();
-        globalThis.document = { querySelectorAll: () => [node, new Sub()] };`, context);
+    vm.runInContext(
+        `globalThis.node = new Sub();
+        globalThis.document = { querySelectorAll: () => [node, new Sub()] };`,
+        context,
+    );
     assert.deepEqual(run('return self.oldest.plainProperties();'), []);
     assert.deepEqual(run('node.setter = 1; return self.oldest.plainProperties();'), [8]);
     assert.deepEqual(run('globalThis.aGlobal = 2; return self.oldest.plainProperties().sort();'), [5, 8]);

@@ -13,8 +13,13 @@ function setTheStage() {
     const element = (text) => ({ textContent: text, hidden: true });
     const elements = { status: element(''), 'show-control': element(''), narration: element('') };
     globalThis.document = { getElementById: (id) => elements[id], querySelector: () => null };
-    globalThis.show = { terminal: new Terminal({ cols: 80, rows: 24, convertEol: true }), handOvers: [], startedAt: 1,
-        program: {}, ended: false };
+    globalThis.show = {
+        terminal: new Terminal({ cols: 80, rows: 24, convertEol: true }),
+        handOvers: [],
+        startedAt: 1,
+        program: {},
+        ended: false,
+    };
 }
 
 // As the page hands a write over: recorded, and written to the terminal, in one task.
@@ -44,13 +49,18 @@ function handOverBehindEachEmptyWrite(count) {
 function handOverBeforeEachCallBack(count) {
     const write = show.terminal.write.bind(show.terminal);
     let left = count;
-    show.terminal.write = (data, parsed) => write(data, parsed && (() => {
-        if (left > 0) {
-            left -= 1;
-            handOver();
-        }
-        parsed();
-    }));
+    show.terminal.write = (data, parsed) =>
+        write(
+            data,
+            parsed
+                && (() => {
+                    if (left > 0) {
+                        left -= 1;
+                        handOver();
+                    }
+                    parsed();
+                }),
+        );
 }
 
 // When hand-overs come while the reader waits for xterm.js, as the page's
@@ -58,10 +68,13 @@ function handOverBeforeEachCallBack(count) {
 // after the reader has asked xterm.js to call it back.
 const cases = [
     ['nothing comes meanwhile', () => {}, () => {}],
-    ['one written right behind the reader\'s empty write, in the same task', () => {}, () => handOver()],
-    ['one behind each of the reader\'s empty writes, three times', () => handOverBehindEachEmptyWrite(3), () => {}],
-    ['one once xterm.js has parsed the reader\'s empty write, before it calls back, twice',
-        () => handOverBeforeEachCallBack(2), () => {}],
+    ["one written right behind the reader's empty write, in the same task", () => {}, () => handOver()],
+    ["one behind each of the reader's empty writes, three times", () => handOverBehindEachEmptyWrite(3), () => {}],
+    [
+        "one once xterm.js has parsed the reader's empty write, before it calls back, twice",
+        () => handOverBeforeEachCallBack(2),
+        () => {},
+    ],
 ];
 
 for (const [name, beforeTheReading, rightAfterIt] of cases) {
@@ -73,10 +86,18 @@ for (const [name, beforeTheReading, rightAfterIt] of cases) {
         const reading = readStageInPage();
         rightAfterIt();
         const stage = await reading;
-        const handedOver = expectedLinesAfter({ writes: show.handOvers.map(({ bytes }) => ({ bytes: [...bytes] })) },
-            stage.handOvers);
+        const handedOver = expectedLinesAfter(
+            { writes: show.handOvers.map(({ bytes }) => ({ bytes: [...bytes] })) },
+            stage.handOvers,
+        );
         assert.ok(stage.handOvers >= before, `${stage.handOvers} hand-overs read, of ${before} before the reading`);
-        assert.equal(stage.lines.map((line) => line.trimEnd()).join('\n').trimEnd(), handedOver.join('\n').trimEnd(),
-            `the screen holds what the ${stage.handOvers} hand-overs read brought, no more and no less`);
+        assert.equal(
+            stage.lines
+                .map((line) => line.trimEnd())
+                .join('\n')
+                .trimEnd(),
+            handedOver.join('\n').trimEnd(),
+            `the screen holds what the ${stage.handOvers} hand-overs read brought, no more and no less`,
+        );
     });
 }

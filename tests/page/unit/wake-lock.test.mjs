@@ -93,16 +93,21 @@ const cases = [
     ['let go before the browser answers: released once it does', 'later', ['hold', 'letGo', 'answer'], 1, 0, 1],
     ['asked for twice before the browser answers', 'later', ['hold', 'hold', 'answer'], 1, 1, 0],
     ['hidden before the browser answers, then shown', 'later', ['hold', 'hide', 'answer', 'show', 'answer'], 2, 1, 1],
-    ['refused (a frame not allowed it): asked again at each call and each showing', 'refuse',
-        ['hold', 'hold', 'hide', 'show'], 3, 0, 0],
+    [
+        'refused (a frame not allowed it): asked again at each call and each showing',
+        'refuse',
+        ['hold', 'hold', 'hide', 'show'],
+        3,
+        0,
+        0,
+    ],
 ];
 
 for (const [name, answer, steps, requests, held, released] of cases) {
-    test(`${name} (${steps.join(', ')}): requests ${requests}, held ${held}, released by the page ${released}`,
-        async () => {
-            const result = await play(steps, answer);
-            assert.deepEqual(result, { requests, held, releasedByThePage: released, listeners: 1 });
-        });
+    test(`${name} (${steps.join(', ')}): requests ${requests}, held ${held}, released by the page ${released}`, async () => {
+        const result = await play(steps, answer);
+        assert.deepEqual(result, { requests, held, releasedByThePage: released, listeners: 1 });
+    });
 }
 
 test('a browser without the wake lock: nothing asked, no listener added, nothing thrown', async () => {
