@@ -4,7 +4,7 @@
 // marked data-fit="window" (the embed's) fills its window, which is the frame
 // that a host page gave it, as full screen fills the screen. A visitor's own
 // letter and line spacing widen and heighten the cells (text-spacing.js).
-import { watchTextSpacing } from './text-spacing.js';
+import { keepTheRowsSpacing, watchTextSpacing } from './text-spacing.js';
 
 // 80×24 where it fits at the desktop's size; on smaller screens only the cells
 // that the show needs, when fewer give larger text: the bar's 57 columns and the
@@ -100,6 +100,8 @@ function fitTerminal(terminal, spacing) {
     if (Math.abs(taller - lineHeight) <= 0.02) taller = lineHeight;
     else terminal.options.lineHeight = taller;
     const cell = { width: letters + spacing.letters, height: lines * taller };
+    // Where the visitor spaces letters, a row's letters take the row's spacing, which fills their cells.
+    frame.classList.toggle('letters-spaced', spacing.letters > 0);
     const cap = fillsItsWindow() ? Infinity : largestFontSize;
     const fit = chooseFit(room, cell, cap);
     let size = fit.fontSize;
@@ -145,6 +147,7 @@ function fitTerminal(terminal, spacing) {
 // reaches too; Escape leaves it, as the browser makes it.
 export function keepFitted(terminal) {
     const readSpacing = watchTextSpacing(() => fit());
+    keepTheRowsSpacing(document.querySelector('#terminal .xterm-rows'));
     const fit = () => fitTerminal(terminal, readSpacing());
     const controls = document.getElementById('controls');
     // The line of controls as the first fit finds it, which may not last: the

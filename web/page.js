@@ -199,6 +199,8 @@ function tell(error) {
     console.error(error);
     say(error.forVisitor ?? "Le spectacle s'est arrêté avant la fin, sur une erreur de la page.");
     offer('retry');
+    // A stopped loop keeps no screen awake on its error.
+    screenKeeper?.letGo();
 }
 
 // The visitor's button pauses the run or the loop's hold, and resumes it.

@@ -3,7 +3,11 @@
 // an extension over the page's own. The terminal's cells make room for it, as a
 // terminal set to wider letters or taller lines would, so that no letter of a row
 // falls outside the terminal. A space between words is a cell of its own and
-// stays one cell wide (page.css).
+// stays one cell wide (page.css). xterm.js spaces each row's letters so that each
+// fills its cell, an inline style that the visitor's, set with !important, would
+// override: it is made as important (keepTheRowsSpacing), and xterm.js's measures
+// of a letter are kept from the visitor's spacing (page.css), so that its cells
+// and its letters agree.
 
 // A hidden element that the visitor's styles reach as they reach the terminal's
 // text, whose box grows with its letters' and lines' spacing.
@@ -43,4 +47,17 @@ export function watchTextSpacing(changed) {
         size = now;
     }).observe(probe);
     return () => readSpacing(probe);
+}
+
+// Makes xterm.js's spacing of the letters of `rows` (its .xterm-rows) important,
+// each time it sets it.
+export function keepTheRowsSpacing(rows) {
+    const raise = () => {
+        const value = rows.style.getPropertyValue('letter-spacing');
+        if (value && rows.style.getPropertyPriority('letter-spacing') !== 'important') {
+            rows.style.setProperty('letter-spacing', value, 'important');
+        }
+    };
+    new MutationObserver(raise).observe(rows, { attributes: true, attributeFilter: ['style'] });
+    raise();
 }

@@ -5,7 +5,7 @@
 // The pause it was in when paused is played again in full.
 import { endedRun } from './program.js';
 
-// One run's pause, made with the run. Returns { paused(), pause(), resume(), whilePlaying(signal, play) }.
+// One run's pause, made with the run. Returns { pause(), resume(), whilePlaying(signal, play) }.
 export function createVisitorPause() {
     let paused = false;
     let wake = null; // resolves the wait of a run that is paused
@@ -26,7 +26,6 @@ export function createVisitorPause() {
         });
 
     return {
-        paused: () => paused,
         pause() {
             paused = true;
             stretch?.abort();

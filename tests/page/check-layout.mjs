@@ -354,7 +354,14 @@ function readSpacedText() {
                 && (element.scrollWidth > element.clientWidth + 1 || element.scrollHeight > element.clientHeight + 1),
         )
         .map((element) => element.id || element.localName);
+    // The bar's row, its 57 letters from its opening bracket to its percent sign, against its cells.
+    const barRange = document.createRange();
+    barRange.selectNodeContents(document.querySelectorAll('#terminal .xterm-rows > div')[4]);
+    const barText = barRange.toString().trimEnd();
     return {
+        barAdvance: barRange.getBoundingClientRect().width / barText.length,
+        barLetters: barText.length,
+        cell: screenBox.width / show.terminal.cols,
         spaced: parseFloat(paragraph.letterSpacing) / parseFloat(paragraph.fontSize),
         lineHeight: parseFloat(paragraph.lineHeight) / parseFloat(paragraph.fontSize),
         screen: { right: screenBox.right, bottom: screenBox.bottom },
@@ -376,6 +383,12 @@ async function expectTextSpacingLosesNothing(engine, viewport, where) {
         `${where}, WCAG's text `
             + `spacing holds on the page's text (letters ${spaced.spaced.toFixed(3)} em apart, lines `
             + `${spaced.lineHeight.toFixed(2)} of the text)`,
+    );
+    expect(
+        spaced.barLetters === 57 && Math.abs(spaced.barAdvance - spaced.cell) <= 0.05,
+        `${where}, spaced, the bar's `
+            + `${spaced.barLetters} letters keep to their cells: each ${spaced.barAdvance.toFixed(3)} px across, in cells of `
+            + `${spaced.cell.toFixed(3)} px (0.05 px apart at most)`,
     );
     const wrongText = spaced.rows.filter((row, index) => row.text !== expected.finalScreen[index].text.trimEnd());
     expect(

@@ -48,18 +48,25 @@ const holdPausedFor = 15000;
 const statedHold = 10000;
 // How much longer than the pause it cut a resumed program may take to hand its
 // next write over, measured in its worker from its call of main: passing over
-// what was shown takes well under a millisecond, and its worker may wake late
-// on a busy machine (2 ms here, 25 December 2026). Repeating a pause of the bar
-// (80 ms) exceeds it.
-const resumeBound = 70;
+// what was shown takes well under a millisecond (2 ms in all here, 25 December
+// 2026), and its worker may wake late on a busy machine. What it waited for in
+// between is judged exactly, from its waits.
+const resumeBound = 500;
 
 // In the program's worker, before its script: reports, on the clock that every
 // document shares, when main is called, when the first write is handed over
-// after that, and, at main's end, the timers set from main's call on.
+// after that, with the waits of its thread in between (their timeouts), and, at
+// main's end, the timers set from main's call on.
 function reportEachStartInWorker() {
     let calledMainAt = null;
     let handedOver = false;
     let timersSet = 0;
+    const waitsBeforeFirst = [];
+    const wait = Atomics.wait.bind(Atomics);
+    Atomics.wait = (cell, index, value, timeout) => {
+        if (calledMainAt !== null && !handedOver) waitsBeforeFirst.push(timeout);
+        return wait(cell, index, value, timeout);
+    };
     for (const name of ['setTimeout', 'setInterval']) {
         const set = self[name];
         self[name] = (...parts) => {
@@ -76,7 +83,7 @@ function reportEachStartInWorker() {
         }
         if (data?.handOver && !handedOver) {
             handedOver = true;
-            post({ workerReport: { calledMainAt, firstHandOverAt: now() } });
+            post({ workerReport: { calledMainAt, firstHandOverAt: now(), waitsBeforeFirst } });
         }
         if (data?.exitStatus !== undefined) post({ workerReport: { calledMainAt, ended: true, timersSet } });
         return post(data, transfer);
@@ -101,6 +108,25 @@ function recordPressesInPage() {
         },
         true,
     );
+}
+
+// In the page, before its scripts: counts the workers that it starts and has not
+// ended, in window.liveWorkers.
+function countLiveWorkersInPage() {
+    const PageWorker = window.Worker;
+    window.liveWorkers = 0;
+    window.Worker = function CountedWorker(url, options) {
+        const worker = new PageWorker(url, options);
+        window.liveWorkers += 1;
+        const terminate = worker.terminate.bind(worker);
+        let ended = false;
+        worker.terminate = () => {
+            if (!ended) window.liveWorkers -= 1;
+            ended = true;
+            terminate();
+        };
+        return worker;
+    };
 }
 
 // In the page: resolves once the show's button offers `action`.
@@ -135,7 +161,10 @@ async function pauseOnce(engine, moment, away) {
     } else {
         await pause(pausedFor);
     }
-    const after = await engine.evaluate(readStageInPage);
+    const after = {
+        ...(await engine.evaluate(readStageInPage)),
+        liveWorkers: await engine.evaluate(() => window.liveWorkers),
+    };
     await press(engine, 'pause');
     return { before, after };
 }
@@ -147,10 +176,12 @@ const cutPause = (handOvers) =>
 
 async function checkPause(engineName) {
     const reporter = `() => (${prefixWorkersInPage})(${JSON.stringify(reportEachStartInWorker.toString())})`;
-    const options = { engine: engineName, beforeScripts: [reporter] };
+    const options = { engine: engineName, beforeScripts: [reporter, countLiveWorkersInPage] };
     await withPage(context, options, async (engine) => {
-        if (engine.page)
+        if (engine.page) {
             await engine.page.evaluateOnNewDocument(prefixWorkersInPage, reportEachStartInWorker.toString());
+            await engine.page.evaluateOnNewDocument(countLiveWorkersInPage);
+        }
         await engine.open('/index.html?loop');
         await waitForStart(engine);
         await engine.evaluate(recordPressesInPage);
@@ -166,7 +197,23 @@ async function checkPause(engineName) {
         ];
         const stages = [];
         for (const { moment, away } of moments) stages.push(await pauseOnce(engine, moment, away));
+        // The visitor goes on to the footer: the run's end leaves the focus there and scrolls nothing.
+        const elsewhere = await engine.evaluate(() => {
+            document.querySelector('footer a').focus();
+            return { scrollY: window.scrollY, focused: document.activeElement.getAttribute('href') };
+        });
         await waitForEnd(engine, expected);
+        const afterTheEnd = await engine.evaluate(() => ({
+            scrollY: window.scrollY,
+            focused: document.activeElement?.getAttribute('href') ?? null,
+        }));
+        expect(
+            elsewhere.focused !== null
+                && afterTheEnd.focused === elsewhere.focused
+                && afterTheEnd.scrollY === elsewhere.scrollY,
+            `the run's end leaves the focus on the footer's link where the visitor put it, and the page where it was `
+                + `(${afterTheEnd.focused ?? 'nothing'} focused; scrolled ${elsewhere.scrollY} px, then ${afterTheEnd.scrollY} px)`,
+        );
         const record = await engine.evaluate(readShowInPage);
         const screen = await engine.evaluate(readScreenInPage);
         const presses = await engine.evaluate(() => window.presses);
@@ -208,12 +255,14 @@ async function checkPause(engineName) {
             );
             expect(
                 !after.running
+                    && after.liveWorkers === 0
                     && after.paused
                     && after.text === before.text
                     && after.told === before.told
                     && after.control === 'resume',
                 `${where}, no program runs, and the terminal and the listener's region `
-                    + `hold what they held as it began (${after.running ? 'a program runs' : 'none runs'}; `
+                    + `hold what they held as it began (${after.running ? 'a program runs' : 'none runs'}, `
+                    + `${after.liveWorkers} workers live; `
                     + `${after.text === before.text ? 'same' : 'changed'} screen, ${after.told === before.told ? 'same' : 'changed'} `
                     + `region)`,
             );
@@ -221,13 +270,18 @@ async function checkPause(engineName) {
             const gap = program ? program.firstHandOverAt - program.calledMainAt : NaN;
             const cut = cutPause(paused.handOvers);
             expect(
+                JSON.stringify(program?.waitsBeforeFirst) === JSON.stringify([cut]),
+                `${where}, resumed, the fresh program waits once, for the ${cut} ms pause that was cut, before its next `
+                    + `write (${JSON.stringify(program?.waitsBeforeFirst)})`,
+            );
+            expect(
                 gap >= cut - earliness && gap <= cut + resumeBound,
                 `${where}, resumed, a fresh program plays the `
                     + `${cut} ms pause that was cut in full, then hands its next write over: ${gap.toFixed(1)} ms after it `
                     + `called main (${cut} to ${cut + resumeBound} ms)`,
             );
             const last = paused.handOvers === 0 ? 0 : record.handOvers[paused.handOvers - 1].at;
-            pauses.push({ after: paused.handOvers, stretch: resumed.at - last });
+            pauses.push({ after: paused.handOvers, stretch: (program?.calledMainAt ?? resumed.at) - last });
         });
         const calledWhilePaused = programs.filter((program) =>
             presses.some(
@@ -251,7 +305,8 @@ async function checkPause(engineName) {
                 + `timer from main's call on: its pauses block its thread (${JSON.stringify(last)})`,
         );
 
-        // Each resume's stretch, from the last hand-over before the pause, taken out of what followed.
+        // Each resume's stretch, from the last hand-over before the pause to the fresh program's call of
+        // main, taken out of what followed.
         const played = {
             ...record,
             handOvers: record.handOvers.map((handOver, index) => ({

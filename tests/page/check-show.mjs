@@ -178,11 +178,17 @@ async function walkThePage(engine, when, fromTheHeading) {
 // Tab and Shift+Tab walk no differently than a visitor's wait: the run is judged as
 // ever around them. The button, pressed, restarts or pauses the run: only once it is judged.
 async function checkInRealTime(engineName, fromDisk) {
-    await withPage(context, { engine: engineName, fromDisk }, async (engine) => {
-        const countsTimers = engine.page !== null && !fromDisk;
+    // In WebKit, whose driver runs no script before the page's own, the server puts the counter first.
+    const counter = `() => (${prefixWorkersInPage})(${JSON.stringify(countTimersInWorker.toString())})`;
+    const beforeScripts = fromDisk ? [] : [counter];
+    await withPage(context, { engine: engineName, fromDisk, beforeScripts }, async (engine) => {
+        const countsTimers = !fromDisk;
+        if (fromDisk) console.log("from disk: the program's timers are counted where the page is served (real:ENGINE)");
         const walks = !fromDisk;
         if (!walks) console.log('from disk: no walk of the keyboard here; real:ENGINE walks the same page, served');
-        if (countsTimers) await engine.page.evaluateOnNewDocument(prefixWorkersInPage, countTimersInWorker.toString());
+        if (countsTimers && engine.page) {
+            await engine.page.evaluateOnNewDocument(prefixWorkersInPage, countTimersInWorker.toString());
+        }
         await engine.open();
         if (walks) {
             await engine.waitUntil(() => !document.getElementById('show-control').hidden, 20000);
