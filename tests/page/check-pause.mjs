@@ -16,6 +16,7 @@ import {
     earliness,
     expectTheRunInTime,
     lateness,
+    offersInPage,
     pause,
     prefixWorkersInPage,
     untilInPage,
@@ -129,14 +130,10 @@ function countLiveWorkersInPage() {
     };
 }
 
-// In the page: resolves once the show's button offers `action`.
-const untilOffered = (action) =>
-    `() => document.getElementById('show-control').dataset.action === ${JSON.stringify(action)}`;
-
 // Presses the show's button from the pointer, as a visitor does, and waits till it offers `next`.
 async function press(engine, next) {
     await engine.click('#show-control');
-    await engine.waitUntil(untilOffered(next), 10000);
+    await engine.waitUntil(offersInPage, 10000, next);
 }
 
 // A pause of `pausedFor` ms, from the moment `moment` (handOvers or milliseconds)

@@ -9,6 +9,7 @@
 // its own document. In WebKit a view's command focuses the document it goes to
 // (WebDriver does so), so a frame is read only while the page says it holds the
 // focus: the walk leaves the focus where the keys put it.
+import { offersInPage } from './page-driver.mjs';
 import { expect } from './show-checks.mjs';
 
 // How long a key's effect may take to reach the document that it moves the
@@ -125,12 +126,10 @@ export async function expectTheButtonKeepsTheFocus(engine, stop, presses, where,
     const view = stop.frame ? frames[stop.frame] : engine;
     for (const { key, does, offers } of presses) {
         await engine.pressKeys([key]);
-        const offered = await view
-            .waitUntil((action) => document.getElementById('show-control').dataset.action === action, 10000, offers)
-            .then(
-                () => true,
-                () => false,
-            );
+        const offered = await view.waitUntil(offersInPage, 10000, offers).then(
+            () => true,
+            () => false,
+        );
         const now = await view.evaluate(() => document.getElementById('show-control').dataset.action);
         const { held, found } = await readFocusAgainst(engine, stop, frames);
         if (

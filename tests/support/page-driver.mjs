@@ -235,6 +235,9 @@ export async function waitForFrame(engine, path, milliseconds = 20000) {
 
 export const waitForStart = (engine) => engine.waitUntil(() => window.show?.startedAt > 0, 20000);
 
+// In the page: whether the show's button offers `action` (pause, resume, replay, retry).
+export const offersInPage = (action) => document.getElementById('show-control').dataset.action === action;
+
 // Resolves once the show is over and xterm.js has parsed all that it was handed
 // (it parses in tasks of its own, maybe after main has returned); fails the
 // check, saying so, if it does not end in time.
