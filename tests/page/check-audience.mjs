@@ -35,6 +35,7 @@ import {
     lateness,
     modulePath,
     pause,
+    postToFrameInPage,
     recordMessagesInPage,
     recordVisibilityInPage,
     waitForFrame,
@@ -481,13 +482,6 @@ function postFromAnotherFrame() {
     frame.postMessage('slide:start', '*');
 }
 
-// In the host: posts `message` to the show's frame; resolves to that moment on the shared clock.
-function postToTheShow(message) {
-    const at = performance.timeOrigin + performance.now();
-    document.getElementById('show').contentWindow.postMessage(message, '*');
-    return at;
-}
-
 // In a page or frame: keeps what its scripts write to the console from now on in window.consoleWritten.
 function recordConsoleInPage() {
     window.consoleWritten = [];
@@ -552,7 +546,7 @@ async function checkHostMessages(engineName) {
 
         // "slide:stop" 15 s into the show: the stage as before the start, and it stays so.
         await view.waitUntil(() => performance.now() - show.startedAt > 15000, 30000);
-        await engine.evaluate(postToTheShow, 'slide:stop');
+        await engine.evaluate(postToFrameInPage, { frame: 'show', message: 'slide:stop' });
         await handled(count + 4);
         // The stage is set once what the old run handed over is parsed: startedAt goes back to 0.
         // xterm.js draws the emptied terminal, its cursor too, in an animation frame after that.
@@ -579,7 +573,7 @@ async function checkHostMessages(engineName) {
         );
 
         // "slide:start": the show from the beginning, exactly.
-        const startedAt = await engine.evaluate(postToTheShow, 'slide:start');
+        const startedAt = await engine.evaluate(postToFrameInPage, { frame: 'show', message: 'slide:start' });
         await expectStartOnSight(view, startedAt, 'after "slide:start"');
         if (engineName === 'webkit') {
             // Its first hand-overs only, and not played again once over: a whole show more
@@ -590,7 +584,7 @@ async function checkHostMessages(engineName) {
             await expectTheShowFromSight(view, startedAt, 'after "slide:start"');
 
             // Over, "slide:start" plays it again.
-            const againAt = await engine.evaluate(postToTheShow, 'slide:start');
+            const againAt = await engine.evaluate(postToFrameInPage, { frame: 'show', message: 'slide:start' });
             await view.waitUntil(() => show.startedAt > 0 && !show.ended, 20000);
             await expectStartOnSight(view, againAt, 'over, after "slide:start" once more');
         }

@@ -299,6 +299,15 @@ export function recordMessagesInPage() {
     });
 }
 
+// In a host page: posts `message` to the window of its frame whose id is `frame`,
+// as a host's script does ("slide:start", "slide:stop"); resolves to the moment just
+// before, on the clock that every document shares.
+export function postToFrameInPage({ frame, message }) {
+    const at = performance.timeOrigin + performance.now();
+    document.getElementById(frame).contentWindow.postMessage(message, '*');
+    return at;
+}
+
 // In the page: waits until the show has started, `moment` ms have passed since
 // main was called, and `handOvers` hand-overs have come, however late the checks
 // come back for it; then resolves with what `reader` (a function's source) reads
