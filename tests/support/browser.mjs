@@ -9,9 +9,13 @@ export function fail(message) {
 }
 
 // Fails the check, saying so, if it is still running `seconds` after it began:
-// a page or browser that hangs must not wait for CTest's own timeout.
+// a page or browser that hangs must not wait for CTest's own timeout. A check that
+// takes longer than most sets its own limit after the common one: the last one set counts.
+let givingUp = null;
 export function failAfter(seconds) {
-    setTimeout(() => fail(`still running after ${seconds} s: given up`), seconds * 1000).unref();
+    clearTimeout(givingUp);
+    const left = seconds * 1000 - performance.now();
+    givingUp = setTimeout(() => fail(`still running after ${seconds} s: given up`), left).unref();
 }
 
 // The hue of an sRGB colour as the checks name it: 'grey' when it is hardly
