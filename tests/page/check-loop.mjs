@@ -10,16 +10,19 @@
 //   firefox   index.html?loop, opened from disk
 //   webkit    index.html?loop, served
 // In each: runs 1 and 2 back to back, exact, the second starting its silence
-// the hold after the first's end, the final screen staying and the replay button
-// shown meanwhile; the page hidden before run 2 ends and shown well after its
-// hold, and run 3 starting only then; run 3 exact, and no worker left after it;
-// then, at run 4's start against run 2's, what the page holds (one worker, as
-// many listeners on its window and document, as many IntersectionObservers
-// watching, as many elements, and in Chromium a heap, once collected, no more
-// than a small bound larger). Throughout, the screen's wake lock: held from run 1
-// on, let go while the page is hidden and taken again once it is shown, let go
-// at the host's "slide:stop" and taken again at its "slide:start"; never asked for
-// without the word.
+// the hold after the first's end, the final screen staying through the whole hold
+// (read every 100 ms till the next run's stage is set) and the show's button
+// offering to pause it; the page hidden before run 2 ends, scrolled out of view
+// while hidden after its hold, shown well after it, and run 3 starting only once
+// it is scrolled back into view; run 3 exact, and no worker left after run 1 or
+// run 3 (watched from before the page's scripts); in Firefox and WebKit, run 3's
+// hold as run 1's; then, at run 4's start against run 2's, what the page holds (one
+// worker, as many listeners on its window and document, as many
+// IntersectionObservers watching, as many elements, and in Chromium a heap, once
+// collected, no more than a small bound larger). Throughout, the screen's wake
+// lock: held from run 1 on, let go while the page is hidden and taken again once
+// it is shown, let go at the host's "slide:stop" and taken again at its
+// "slide:start"; never asked for without the word.
 import { join } from 'node:path';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { failAfter } from '../support/browser.mjs';
@@ -31,8 +34,8 @@ import {
     expectTheWholeShow,
     lateness,
     pause,
+    postToFrameInPage,
     recordVisibilityInPage,
-    untilInPage,
     waitForFrame,
     withPage,
 } from '../support/page-driver.mjs';
@@ -61,8 +64,12 @@ const hiddenPastTheHold = 5000;
 // How long before run 2's end the page is hidden: what is tested is that it is
 // hidden when the hold ends, so well before, however late a busy machine hides it.
 const hiddenBeforeTheEnd = 15000;
-// When the hold is read, before its end: time enough for a busy machine to answer.
-const holdReadBefore = 2500;
+// When the page is scrolled out of view in the hidden hold after run 2, past its
+// end (time enough for a browser that tells a hidden page what is in view to tell
+// it, before it is shown), and how long it is then shown out of view: run 3 must
+// wait for it to be scrolled back.
+const scrolledOutPastTheHold = hiddenPastTheHold / 2;
+const shownOutOfView = 4000;
 // How much more the page's own JavaScript values (its objects, arrays, closures,
 // strings and numbers, not the engine's compiled code, which V8 keeps optimising
 // over the first runs) may weigh at run 4's start than at run 2's, once collected.
@@ -70,13 +77,16 @@ const holdReadBefore = 2500;
 // left behind (365 hand-overs, each an object, a number and a Uint8Array: 35 KiB a run).
 const valuesGrowthBound = 32 * 1024;
 
-// In the page, after its scripts: notes which workers it makes from now on and
-// which it ends (window.held.workers, the live ones), the listeners it adds to its
-// window and document and removes (window.held.listeners; those added once, which
-// end themselves, are left out), its timers still to come (window.held.timers),
-// and its IntersectionObservers that observe and are not disconnected (window.held.observers).
+// In the page, before its scripts, so that it sees run 1's worker as every
+// other's: notes which workers the page makes and which it ends (window.held.workers,
+// the live ones), the listeners it adds to its window and document and removes
+// (window.held.listeners; those added once, which end themselves, are left out),
+// its timers still to come (window.held.timers), and its IntersectionObservers that
+// observe and are not disconnected (window.held.observers). The browser's own
+// setTimeout is kept as window.held.unwatchedTimeout, for the check's own readings.
 function watchWhatThePageHoldsInPage() {
     if (window.held) return;
+    const { setTimeout: set, clearTimeout: clear, setInterval: repeat, clearInterval: stopRepeating } = window;
     const held = {
         workers: new Set(),
         ended: new WeakSet(),
@@ -84,9 +94,9 @@ function watchWhatThePageHoldsInPage() {
         listeners: new Map(),
         timers: new Set(),
         observers: new Set(),
+        unwatchedTimeout: set,
     };
     window.held = held;
-    const { setTimeout: set, clearTimeout: clear, setInterval: repeat, clearInterval: stopRepeating } = window;
     window.setTimeout = (callback, ...rest) => {
         const id = set(
             (...parts) => {
@@ -302,6 +312,26 @@ function readHeldInPage() {
     };
 }
 
+// In the document that scrolls (the host's in Chromium, else the page's): with
+// `away`, makes it three windows taller, its scroll bar hidden so that nothing of its
+// layout changes, and scrolls to its end; without, scrolls back to its top and
+// takes that away. Resolves to the moment just before, on the clock that every
+// document shares, and whether the show (its frame, or its terminal) is then out of view.
+function scrollInPage(away) {
+    const at = performance.timeOrigin + performance.now();
+    const { style } = document.documentElement;
+    if (away) {
+        Object.assign(style, { overflow: 'hidden', paddingBottom: '300vh' });
+        scrollTo(0, document.documentElement.scrollHeight);
+    } else {
+        scrollTo(0, 0);
+        style.removeProperty('overflow');
+        style.removeProperty('padding-bottom');
+    }
+    const drawn = (document.getElementById('loop') ?? document.getElementById('terminal')).getBoundingClientRect();
+    return { at, outOfView: drawn.bottom <= 0 || drawn.top >= innerHeight };
+}
+
 // The kinds of nodes in a V8 heap snapshot that are the page's own JavaScript values.
 const valueKinds = new Set([
     'object',
@@ -362,35 +392,101 @@ function expectTheHold(previous, stage, where) {
     );
 }
 
-// Late in the hold after the run of `record`: its final screen stays, nothing
-// runs, the status says when the next run comes, and the show's button offers to
-// pause it there.
-async function expectHolding(view, record, where) {
-    const moment = record.endedAt + statedHold - holdReadBefore;
-    const stage = await view.evaluate(untilInPage, { moment, reader: readStageInPage.toString() });
-    const differing = expected.finalScreen.findIndex(
-        (line, row) => stage.lines[row]?.trimEnd() !== line.text.trimEnd(),
-    );
-    expect(
-        stage.startedAt === record.startedAt && stage.ended && !stage.running && differing === -1,
-        `${where}, ${((stage.at - record.endedAt) / 1000).toFixed(1)} s into the hold, the final screen stays and `
-            + `nothing runs (${stage.running ? 'a program' : 'no program'}; `
-            + `${differing === -1 ? 'every line' : `line ${differing + 1} reads ${JSON.stringify(stage.lines[differing])}`})`,
-    );
-    expect(
-        stage.status === holdWords && stage.control === 'pause',
-        `${where}, the status line says `
-            + `${JSON.stringify(holdWords)} and the show's button offers to pause the hold (${JSON.stringify(stage.status)}, `
-            + `${stage.control ?? 'no button'})`,
-    );
+// In the page, from now on: every `every` ms while a run is over and the next has
+// not begun (its stage not yet set), reads the stage with `reader` (readStageInPage's
+// source), and keeps in window.holds, for each run so ended, its start and end, the
+// first and last readings' moments into its hold, the widest gap between readings
+// (the first counted from the end), their count, and each reading that differs from
+// the one before ({ at, lines, status, control, running }). Its timer is the
+// browser's own, not the page's that window.held counts.
+function recordTheHoldsInPage({ reader, every }) {
+    if (window.holds) return;
+    const read = new Function(`return (${reader});`)();
+    const later = window.held.unwatchedTimeout;
+    const holds = [];
+    window.holds = holds;
+    let hold = null;
+    let last = '';
+    const look = async () => {
+        if (show.ended && show.startedAt > 0) {
+            if (hold?.startedAt !== show.startedAt) {
+                hold = { startedAt: show.startedAt, endedAt: show.endedAt, readings: 0, firstAt: null, lastAt: 0 };
+                Object.assign(hold, { widestGap: 0, changes: [] });
+                holds.push(hold);
+                last = '';
+            }
+            // Read at one instant, once xterm.js has parsed what it was handed: a stage
+            // set meanwhile for the next run reads as another run's, and is left out.
+            const stage = await read();
+            if (stage.startedAt === hold.startedAt && stage.ended) {
+                const at = performance.now() - hold.startedAt - hold.endedAt;
+                hold.firstAt ??= at;
+                hold.widestGap = Math.max(hold.widestGap, at - hold.lastAt);
+                hold.lastAt = at;
+                hold.readings += 1;
+                const seen = {
+                    lines: stage.lines,
+                    status: stage.status,
+                    control: stage.control,
+                    running: stage.running,
+                };
+                const told = JSON.stringify(seen);
+                if (told !== last) hold.changes.push({ at, ...seen });
+                last = told;
+            }
+        }
+        later(look, every);
+    };
+    look();
 }
 
-// In the host: posts `message` to the looping frame; resolves to the moment just
-// before, on the clock that every document shares.
-function postToTheShow(message) {
-    const at = performance.timeOrigin + performance.now();
-    document.getElementById('loop').contentWindow.postMessage(message, '*');
-    return at;
+// How often the holds are read, and how far apart two readings may be: a busy
+// machine's timer comes late, but not later than a hand-over may.
+const holdReadEvery = 100;
+const holdReadingsGap = lateness;
+
+// The hold after the run of `record`, as the page's readings of it found it, once
+// the next run has begun: from the run's end until the next run's stage was set,
+// the final screen stays (its 20 lines, the rest blank) and nothing runs; until
+// the stated hold is over, the status says when the next run comes and the show's
+// button offers to pause the hold; and it was read all along.
+async function expectHeldThroughTheHold(view, record, where) {
+    const hold = (await view.evaluate(() => window.holds)).find((each) => each.startedAt === record.startedAt);
+    const screenDiffers = (lines) => {
+        const row = lines.findIndex((text, index) =>
+            index < expected.finalScreen.length
+                ? text.trimEnd() !== expected.finalScreen[index].text.trimEnd()
+                : text.trim() !== '',
+        );
+        return row === -1 ? null : `line ${row + 1} reads ${JSON.stringify(lines[row])}`;
+    };
+    const wrong = (hold?.changes ?? [])
+        .map((reading) => {
+            const before = reading.at < statedHold - earliness;
+            const what =
+                screenDiffers(reading.lines)
+                ?? (reading.running ? 'a program runs' : null)
+                ?? (before && reading.status !== holdWords ? `the status says ${JSON.stringify(reading.status)}` : null)
+                ?? (before && reading.control !== 'pause' ? `the button offers ${reading.control ?? 'nothing'}` : null);
+            return what && `${(reading.at / 1000).toFixed(2)} s into the hold, ${what}`;
+        })
+        .find(Boolean);
+    const seconds = (milliseconds) => ((milliseconds ?? NaN) / 1000).toFixed(2);
+    expect(
+        hold !== undefined
+            && hold.readings > 0
+            && hold.widestGap <= holdReadingsGap
+            && hold.lastAt >= statedHold - holdReadingsGap,
+        `${where}, the hold is read every ${holdReadEvery} ms from the run's end till the next run's stage is set, `
+            + `at most ${holdReadingsGap} ms apart (${hold?.readings ?? 0} readings, from ${seconds(hold?.firstAt)} to `
+            + `${seconds(hold?.lastAt)} s into it, at most ${hold?.widestGap.toFixed(0) ?? '-'} ms apart)`,
+    );
+    expect(
+        wrong === undefined,
+        `${where}, through the whole hold the final screen stays and nothing runs, and till its `
+            + `${statedHold / 1000} s are over the status line says ${JSON.stringify(holdWords)} and the show's button `
+            + `offers to pause the hold (${wrong ?? 'every reading'})`,
+    );
 }
 
 // embed.html without the word, beside the loop: once over, it offers to play
@@ -420,8 +516,13 @@ async function checkLoop(engineName) {
     const chromium = engineName === 'chromium';
     const hostFolder = join(context.artefacts, 'hosts', `loop-${engineName}`);
     mkdirSync(hostFolder, { recursive: true });
-    // WebDriver cannot run a script before the page's: the server puts it first in the page.
-    const beforeScripts = engineName === 'webkit' ? [`() => (${recordWakeLocksInPage})(true)`] : [];
+    // Before the page's scripts, in this order: the wake locks' record (in WebKit, with
+    // its stand-in), the check's own visibility listener, so that what the page holds
+    // is the page's alone, and the watcher of what it holds. WebDriver cannot run a
+    // script before the page's: there the server puts them first in the page.
+    const webkit = engineName === 'webkit';
+    const before = [[recordWakeLocksInPage, webkit], [recordVisibilityInPage], [watchWhatThePageHoldsInPage]];
+    const beforeScripts = webkit ? before.map(([script, ...arg]) => `() => (${script})(${arg.map(String)})`) : [];
     await withPage(
         context,
         {
@@ -447,14 +548,16 @@ async function checkLoop(engineName) {
                         + '</style>\n</head>\n<body>\n'
                         + `${frame('loop', '?loop')}\n${frame('once', '')}\n</body>\n</html>\n`,
                 );
-                await engine.page.evaluateOnNewDocument(recordWakeLocksInPage, false);
+                for (const [script, ...arg] of before) await engine.page.evaluateOnNewDocument(script, ...arg);
                 await engine.openHost('/window.html');
                 view = await waitForFrame(engine, 'embed.html?loop');
                 once = await waitForFrame(engine, 'embed.html');
                 // Asked once now, the frame holds already what the driver puts in it to wait there.
                 await once.waitUntil(() => window.show?.terminal, 20000);
             } else {
-                if (engine.page) await engine.page.evaluateOnNewDocument(recordWakeLocksInPage, false);
+                if (engine.page) {
+                    for (const [script, ...arg] of before) await engine.page.evaluateOnNewDocument(script, ...arg);
+                }
                 await engine.open('/index.html?loop');
             }
             const locks0 = await readWakeLocks(view, () => true);
@@ -468,21 +571,24 @@ async function checkLoop(engineName) {
                         + 'request ("Permission was denied")',
                 );
             }
-            // The check's own listener first, so that what the page holds is the page's alone.
-            await view.evaluate(recordVisibilityInPage);
-            await view.evaluate(watchWhatThePageHoldsInPage);
+            await view.evaluate(recordTheHoldsInPage, { reader: readStageInPage.toString(), every: holdReadEvery });
 
             // Run 1, then the hold.
             await waitForRun(view, 1, 20000);
+            const atRun1 = await view.evaluate(readHeldInPage);
+            expect(
+                atRun1.workers === 1,
+                `the watcher, in place before the page's scripts, sees run 1's worker (${atRun1.workers} live)`,
+            );
             const run1 = await expectTheWholeShow(view, expected, 'run 1');
             const afterRun1 = await view.evaluate(readHeldInPage);
-            await expectHolding(view, run1, 'after run 1');
 
             // Run 2, the hold after run 1; and beside it, the frame without the word has played once.
             await waitForRun(view, 2, statedHold + 20000);
             const run2 = await view.evaluate(readStageInPage);
             const atRun2 = { ...(await view.evaluate(readHeldInPage)), heap: await collectedHeap(engine) };
             expectTheHold(await view.evaluate(readShowInPage, true), run2, 'run 1 over');
+            await expectHeldThroughTheHold(view, run1, 'after run 1');
             const locksAtRun2 = await readWakeLocks(view, (record) => record.held === 1);
             expect(
                 locksAtRun2.count('granted') === 1 && locksAtRun2.held === 1 && locksAtRun2.count('released') === 0,
@@ -498,21 +604,34 @@ async function checkLoop(engineName) {
                 );
             }
 
-            // Hidden before run 2 ends, and shown again well after its hold: run 3 waits for sight.
+            // Hidden before run 2 ends, scrolled out of view while hidden, after its hold, and
+            // shown again well after it but out of view: run 3 waits for sight, till the show
+            // is scrolled back into view.
             // (Waited for by asking every 500 ms: WebKit's driver gives up on a script after 30 s.)
             await view.waitUntil(
                 (moment) => performance.now() - show.startedAt >= moment,
                 expected.totalMillis,
                 expected.totalMillis - hiddenBeforeTheEnd,
             );
-            const shownAfter = await view.evaluate(
-                (moment) => moment - (performance.now() - show.startedAt),
-                expected.totalMillis + statedHold + hiddenPastTheHold,
+            const [scrollOutIn, showIn] = await view.evaluate(
+                (moments) => moments.map((moment) => moment - (performance.now() - show.startedAt)),
+                [scrolledOutPastTheHold, hiddenPastTheHold].map((past) => expected.totalMillis + statedHold + past),
             );
+            const planned = Date.now();
             await engine.hide();
-            // Nothing asks the hidden page anything meanwhile.
-            await pause(shownAfter);
+            // Nothing asks the hidden page anything meanwhile, but the scroll.
+            await pause(planned + scrollOutIn - Date.now());
+            const scrolledOut = await engine.evaluate(scrollInPage, true);
+            const scrolledOutAt = scrolledOut.at;
+            await pause(planned + showIn - Date.now());
             await engine.reveal();
+            await pause(shownOutOfView);
+            const outOfView = await view.evaluate(() => ({
+                runs: show.runs,
+                status: document.getElementById('status').textContent,
+            }));
+            const scrolledIn = await engine.evaluate(scrollInPage, false);
+            const scrolledInAt = scrolledIn.at;
             await waitForRun(view, 3, 20000);
             // The first change to hidden, and the first back to visible after it: minimising
             // and restoring a window may send more than one change.
@@ -524,28 +643,45 @@ async function checkLoop(engineName) {
             const run2Record = await view.evaluate(readShowInPage, true);
             const run2End = run2Record.startedAt + run2Record.endedAt;
             const run3 = await view.evaluate(readStageInPage);
-            const shownOnPageClock = shown ? shown.at - (run3.startedOnSharedClock - run3.startedAt) : NaN;
+            const toPageClock = (at) => at - (run3.startedOnSharedClock - run3.startedAt);
+            const shownOnPageClock = shown ? toPageClock(shown.at) : NaN;
+            const seconds = (milliseconds) => (milliseconds / 1000).toFixed(1);
             expect(
                 hidden?.state === 'hidden'
                     && hidden.sinceStart < run2Record.endedAt
                     && shown?.state === 'visible'
                     && shownOnPageClock >= run2End + statedHold + hiddenPastTheHold / 2,
                 `the page was hidden before run 2 `
-                    + `ended, and shown again well after its hold (hidden at ${(hidden?.sinceStart / 1000).toFixed(1)} s into `
-                    + `run 2, shown ${((shownOnPageClock - run2End) / 1000).toFixed(1)} s after its end)`,
+                    + `ended, and shown again well after its hold (hidden at ${seconds(hidden?.sinceStart)} s into `
+                    + `run 2, shown ${seconds(shownOnPageClock - run2End)} s after its end)`,
             );
             expect(
                 shown?.status === waitingWords,
                 `hidden when the hold ended, the page said `
                     + `${JSON.stringify(waitingWords)} until it was seen (${JSON.stringify(shown?.status)})`,
             );
+            const scrolledOutPast = toPageClock(scrolledOutAt) - run2End - statedHold;
+            expect(
+                scrolledOut.outOfView
+                    && !scrolledIn.outOfView
+                    && scrolledOutPast > 0
+                    && toPageClock(scrolledOutAt) < shownOnPageClock
+                    && outOfView.runs === 2
+                    && outOfView.status === waitingWords,
+                `scrolled out of view while hidden, ${seconds(scrolledOutPast)} s after the hold's end, and shown again `
+                    + `out of view, the page starts no run and says ${JSON.stringify(waitingWords)} `
+                    + `${seconds(scrolledInAt - (shown?.at ?? NaN))} s on, till it is scrolled back into view `
+                    + `(${scrolledOut.outOfView ? 'out of' : 'in'} view, then ${scrolledIn.outOfView ? 'out of' : 'in'} `
+                    + `view again; ${outOfView.runs} runs, ${JSON.stringify(outOfView.status)})`,
+            );
             expectTheRunInTime(view, expected, run2Record, 'run 2, hidden at its end');
-            const sightToStart = run3.startedOnSharedClock - (shown?.at ?? NaN);
+            const sightToStart = run3.startedOnSharedClock - scrolledInAt;
             expect(
                 sightToStart >= -earliness && sightToStart <= lateness,
-                `run 3 starts once the page is seen again, `
-                    + `${sightToStart.toFixed(0)} ms after (at most ${lateness} ms), not at the hold's end, `
-                    + `${((shownOnPageClock - run2End - statedHold) / 1000).toFixed(1)} s before`,
+                `run 3 starts once the page is seen again and its show scrolled back into view, `
+                    + `${sightToStart.toFixed(0)} ms after (at most ${lateness} ms), not when it was shown, `
+                    + `${seconds(scrolledInAt - (shown?.at ?? NaN))} s before, nor at the hold's end, `
+                    + `${seconds(toPageClock(scrolledInAt) - run2End - statedHold)} s before`,
             );
             // The browser lets the lock go as the page is hidden, maybe before telling the page it is.
             const locksAtRun3 = await readWakeLocks(view, (record) => record.held === 1);
@@ -575,7 +711,7 @@ async function checkLoop(engineName) {
             }
 
             // Run 3, then what the page holds, against what it held after run 1.
-            await expectTheWholeShow(view, expected, 'run 3');
+            const run3Record = await expectTheWholeShow(view, expected, 'run 3');
             const afterRun3 = await view.evaluate(readHeldInPage);
             expect(
                 afterRun3.workers === 0 && afterRun3.ended === afterRun1.ended + 2 && afterRun1.workers === 0,
@@ -584,26 +720,34 @@ async function checkLoop(engineName) {
             );
             if (chromium) {
                 // The host's "slide:stop" in the hold ends the loop: no run comes; its "slide:start" plays at once.
-                const stopPostedAt = await engine.evaluate(postToTheShow, 'slide:stop');
-                await view.waitUntil(
-                    (wait) =>
-                        show.startedAt === 0
-                        && show.previousRun
-                        && performance.now() - (show.previousRun.startedAt + show.previousRun.endedAt) > wait,
-                    60000,
-                    statedHold + 3000,
-                );
+                const stopPostedAt = await engine.evaluate(postToFrameInPage, { frame: 'loop', message: 'slide:stop' });
+                // The hold and 3 s more after run 3's end, on the page's clock, whatever the page did meanwhile.
+                const pastTheHold = statedHold + 3000;
+                const waited = await view
+                    .waitUntil(
+                        (moment) => performance.now() >= moment,
+                        pastTheHold + 20000,
+                        run3Record.startedAt + run3Record.endedAt + pastTheHold,
+                    )
+                    .then(
+                        () => true,
+                        () => false,
+                    );
                 const stopped = {
                     ...(await view.evaluate(readStageInPage)),
                     runs: await view.evaluate(() => show.runs),
                 };
                 expect(
-                    stopped.runs === 3
+                    waited
+                        && stopped.runs === 3
+                        && stopped.startedAt === 0
                         && !stopped.running
                         && stopped.status === stoppedWords
                         && stopped.control === null,
                     `after "slide:stop" in the hold, the hold and 3 s over, no run has started, the stage is as before `
-                        + `the show and the status line says ${JSON.stringify(stoppedWords)} (${stopped.runs} runs, `
+                        + `the show and the status line says ${JSON.stringify(stoppedWords)} (`
+                        + `${waited ? '' : `not ${pastTheHold / 1000} s past run 3's end within ${pastTheHold / 1000 + 20} s; `}`
+                        + `${stopped.runs} runs, ${stopped.startedAt === 0 ? 'the stage set' : 'a run on the stage'}, `
                         + `${JSON.stringify(stopped.status)})`,
                 );
                 const locksStopped = await readWakeLocks(view, (record) => record.held === 0);
@@ -615,7 +759,10 @@ async function checkLoop(engineName) {
                         + `lock go, and asks for none through what was the hold (${locksStopped.count('let go', stopPostedAt)} `
                         + `let go and ${locksStopped.count('request', stopPostedAt)} asked since; ${locksStopped.told})`,
                 );
-                const startPostedAt = await engine.evaluate(postToTheShow, 'slide:start');
+                const startPostedAt = await engine.evaluate(postToFrameInPage, {
+                    frame: 'loop',
+                    message: 'slide:start',
+                });
                 await waitForRun(view, 4, 20000);
                 const postToStart = (await view.evaluate(readStageInPage)).startedOnSharedClock - startPostedAt;
                 expect(
@@ -637,6 +784,7 @@ async function checkLoop(engineName) {
                     await view.evaluate(readStageInPage),
                     'run 3 over',
                 );
+                await expectHeldThroughTheHold(view, run3Record, 'after run 3');
             }
             // At run 4's start, after three runs, against run 2's: the run before's record kept, the new one's empty.
             const atRun4 = { ...(await view.evaluate(readHeldInPage)), heap: await collectedHeap(engine) };
