@@ -138,8 +138,8 @@ async function expectTheShowFromSight(view, seenAt, where) {
 }
 
 async function checkBackgroundTab(engineName) {
-    await withPage(context, { engine: engineName, throttled: true, background: true }, async (engine) => {
-        await engine.page.evaluateOnNewDocument(recordVisibilityInPage);
+    const options = { engine: engineName, throttled: true, background: true, beforeScripts: [recordVisibilityInPage] };
+    await withPage(context, options, async (engine) => {
         await engine.open();
         // Nothing asks the page anything while it is behind: that could wake it.
         await pause(seenAfter);
@@ -378,7 +378,6 @@ async function checkSlides(engineName) {
     // at once, and reveal.js's "slide:start", when its slide is shown, finds it
     // playing and changes nothing. data-src is the way that waits (docs/web.md's).
     await withPage(context, options, async (engine) => {
-        await engine.page?.evaluateOnNewDocument(recordMessagesInPage);
         await engine.openHost(deck(engine, 'src'));
         const openedAt = await engine.evaluate(nowInPage);
         await engine.waitUntil(() => window.Reveal?.isReady(), 20000);
@@ -412,7 +411,6 @@ async function checkSlides(engineName) {
         );
     });
     await withPage(context, options, async (engine) => {
-        await engine.page?.evaluateOnNewDocument(recordMessagesInPage);
         await engine.openHost(deck(engine, 'data-src'));
         await engine.waitUntil(() => window.Reveal?.isReady(), 20000);
         await engine.evaluate(goToSlide, 1);
