@@ -606,8 +606,15 @@ async function checkHostMessages(engineName) {
 
         // Over, "slide:start" plays it again.
         const againAt = await engine.evaluate(postToTheShow, 'slide:start');
-        await view.waitUntil(() => show.startedAt > 0 && !show.ended, 20000);
-        await expectStartOnSight(view, againAt, 'over, after "slide:start" once more');
+        const again = await view
+            .waitUntil(() => show.startedAt > 0 && !show.ended, 20000)
+            .then(
+                () => true,
+                () => false,
+            );
+        if (expect(again, 'over, "slide:start" once more begins a new run within 20 s')) {
+            await expectStartOnSight(view, againAt, 'over, after "slide:start" once more');
+        }
         if (engineName === 'webkit') logged.push(...(await view.evaluate(() => window.consoleWritten)));
         expect(logged.length === 0, `no message puts anything in the console (${logged.join('; ') || 'nothing'})`);
     });
