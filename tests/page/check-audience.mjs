@@ -30,8 +30,10 @@ import {
     axePath,
     checkArguments,
     expectNoAxeViolation,
+    expectStartWithin,
     expectTheFirstHandOvers,
     expectTheWholeShow,
+    firstHandOvers,
     lateness,
     modulePath,
     pause,
@@ -53,6 +55,7 @@ import {
     readFitInPage,
     readScreenInPage,
     readStageInPage,
+    skipped,
     stoppedWords,
     waitingWords,
 } from '../support/show-checks.mjs';
@@ -72,6 +75,10 @@ const { expected } = context;
 const seenAfter = 20000;
 // When a deck's third slide is shown, after its first was read for a while.
 const slideShownAfter = 5000;
+// Why a run in WebKit is judged by its first hand-overs where the others play it whole.
+const firstHandOversOnly =
+    `WebKit spends as few seconds here as its cases need: its first ${firstHandOvers} hand-overs are judged `
+    + 'exactly, and check-show.mjs real:webkit judges a whole show';
 
 // The folder of this check's host pages, which it writes once it knows the page's address.
 const hostFolder = join(context.artefacts, 'hosts', `${context.name}-${context.argument}`);
@@ -116,12 +123,7 @@ function expectWaiting(stage, where, inView, words = waitingWords) {
 async function expectStartOnSight(view, seenAt, where) {
     await waitForStart(view);
     const stage = await view.evaluate(readStageInPage);
-    const delay = stage.startedOnSharedClock - seenAt;
-    expect(
-        delay >= -1 && delay <= lateness,
-        `${where}, the show starts once it is seen, ${delay.toFixed(0)} ms after ` + `(at most ${lateness} ms)`,
-    );
-    return delay;
+    return expectStartWithin(stage.startedOnSharedClock, seenAt, `${where}, the show starts once it is seen`);
 }
 
 // The whole show from its start, and the first letter's delay after the moment it was seen.
@@ -137,8 +139,8 @@ async function expectTheShowFromSight(view, seenAt, where) {
 }
 
 async function checkBackgroundTab(engineName) {
-    await withPage(context, { engine: engineName, throttled: true, background: true }, async (engine) => {
-        await engine.page.evaluateOnNewDocument(recordVisibilityInPage);
+    const options = { engine: engineName, throttled: true, background: true, beforeScripts: [recordVisibilityInPage] };
+    await withPage(context, options, async (engine) => {
         await engine.open();
         // Nothing asks the page anything while it is behind: that could wake it.
         await pause(seenAfter);
@@ -195,7 +197,13 @@ async function checkBackgroundWindowInWebKit() {
             `when it was restored, nothing had run (${front?.handOvers} hand-overs)`,
         );
         if (!front) return;
+        skipped(
+            'in WebKit',
+            'a tab behind another, brought to the front at 20 s',
+            "MiniBrowser's tabs in front leave a page visible: its window is minimised, for 10 s",
+        );
         await expectStartOnSight(engine, front.at, 'restored');
+        skipped('in WebKit', 'the whole show from sight, restored', firstHandOversOnly);
         await expectTheFirstHandOvers(engine, expected, 'restored after 10 s');
     });
 }
@@ -222,12 +230,11 @@ async function checkDownAPost(engineName) {
         const openedAt = await engine.evaluate(nowInPage);
         const top = await waitForFrame(engine, 'embed.html?top');
         await waitForStart(top);
-        const topStage = await top.evaluate(readStageInPage);
-        const topDelay = topStage.startedOnSharedClock - openedAt;
-        expect(
-            topDelay <= lateness,
-            `the frame at the top, in view as the post opens, starts with it: `
-                + `${topDelay.toFixed(0)} ms after the post's load (at most ${lateness} ms)`,
+        expectStartWithin(
+            (await top.evaluate(readStageInPage)).startedOnSharedClock,
+            openedAt,
+            'the frame at the top, in view as the post opens, starts with it',
+            { since: "the post's load", mayPrecede: true },
         );
         await pause(seenAfter);
         const down = await waitForFrame(engine, 'embed.html?down');
@@ -262,6 +269,11 @@ async function checkDownAPost(engineName) {
         // In WebKit, the frame down the post is judged by its first hand-overs, which come
         // while the one at the top plays on: one whole show in the seconds of one.
         if (engineName === 'webkit') {
+            skipped(
+                'in WebKit',
+                'the whole show of the frame three screens down',
+                `${firstHandOversOnly}; here the frame at the top plays one whole meanwhile`,
+            );
             await expectTheFirstHandOvers(down, expected, 'the frame three screens down, scrolled to at 20 s');
             // WebDriver focuses the document it goes to, as a reader's click would: the reader
             // is in the frame down the post, which sees the one at the top, of its own origin, end.
@@ -297,6 +309,13 @@ async function checkDownAPost(engineName) {
         }
         await expectTheWholeShow(top, expected, 'the frame at the top, seen at once');
         // Its end, out of view, leaves the reader where they are: it takes neither the focus nor the scroll.
+        if (engineName === 'webkit') {
+            skipped(
+                'in WebKit',
+                "the post's focus, read in the post, off the frame at the top",
+                'WebDriver focuses the document it goes to: the focus is read in the frame down the post instead',
+            );
+        }
         const reader = await engine.evaluate(() => ({
             scrollY: window.scrollY,
             focused: document.activeElement?.id || document.activeElement?.localName,
@@ -360,7 +379,6 @@ async function checkSlides(engineName) {
     // at once, and reveal.js's "slide:start", when its slide is shown, finds it
     // playing and changes nothing. data-src is the way that waits (docs/web.md's).
     await withPage(context, options, async (engine) => {
-        await engine.page?.evaluateOnNewDocument(recordMessagesInPage);
         await engine.openHost(deck(engine, 'src'));
         const openedAt = await engine.evaluate(nowInPage);
         await engine.waitUntil(() => window.Reveal?.isReady(), 20000);
@@ -369,12 +387,12 @@ async function checkSlides(engineName) {
         await pause(slideShownAfter);
         const before = await early.evaluate(readStageInPage);
         const shownAt = await engine.evaluate(goToSlide, 2);
-        const startDelay = before.startedAt > 0 ? before.startedOnSharedClock - openedAt : NaN;
-        expect(
-            before.startedAt > 0 && startDelay <= lateness,
-            `with src, the show starts with the deck, on its first `
-                + `slide, ${(startDelay / 1000).toFixed(2)} s after the deck's load (at most ${lateness} ms), before its own `
-                + `slide is shown ${((shownAt - openedAt) / 1000).toFixed(2)} s after it`,
+        expectStartWithin(
+            before.startedOnSharedClock,
+            openedAt,
+            `with src, the show starts with the deck, on its first slide, before its own slide is shown `
+                + `${((shownAt - openedAt) / 1000).toFixed(2)} s after the deck's load`,
+            { since: "the deck's load", mayPrecede: true },
         );
         await early.waitUntil(
             () => window.messagesReceived.some(({ data, fromParent }) => data === 'slide:start' && fromParent),
@@ -394,7 +412,6 @@ async function checkSlides(engineName) {
         );
     });
     await withPage(context, options, async (engine) => {
-        await engine.page?.evaluateOnNewDocument(recordMessagesInPage);
         await engine.openHost(deck(engine, 'data-src'));
         await engine.waitUntil(() => window.Reveal?.isReady(), 20000);
         await engine.evaluate(goToSlide, 1);
@@ -439,8 +456,12 @@ async function checkSlides(engineName) {
                 + `${((loadedAt - leftAt) / 1000).toFixed(2)} s after the slide was left`,
         );
         await expectStartOnSight(second, backAt, 'its slide come back to');
-        if (webkit) await expectTheFirstHandOvers(second, expected, 'its slide come back to, from the beginning');
-        else await expectTheShowFromSight(second, backAt, 'its slide come back to, from the beginning');
+        if (webkit) {
+            skipped('in WebKit', 'the whole show, its slide come back to', firstHandOversOnly);
+            await expectTheFirstHandOvers(second, expected, 'its slide come back to, from the beginning');
+        } else {
+            await expectTheShowFromSight(second, backAt, 'its slide come back to, from the beginning');
+        }
         await engine.shoot(`slide-${engineName}`);
     });
 }
@@ -575,19 +596,20 @@ async function checkHostMessages(engineName) {
         // "slide:start": the show from the beginning, exactly.
         const startedAt = await engine.evaluate(postToFrameInPage, { frame: 'show', message: 'slide:start' });
         await expectStartOnSight(view, startedAt, 'after "slide:start"');
-        if (engineName === 'webkit') {
-            // Its first hand-overs only, and not played again once over: a whole show more
-            // (53 s) than WebKit's share of the suite's two cores allows for it.
-            await expectTheFirstHandOvers(view, expected, 'after "slide:start"');
-            logged.push(...(await view.evaluate(() => window.consoleWritten)));
-        } else {
-            await expectTheShowFromSight(view, startedAt, 'after "slide:start"');
+        await expectTheShowFromSight(view, startedAt, 'after "slide:start"');
 
-            // Over, "slide:start" plays it again.
-            const againAt = await engine.evaluate(postToFrameInPage, { frame: 'show', message: 'slide:start' });
-            await view.waitUntil(() => show.startedAt > 0 && !show.ended, 20000);
+        // Over, "slide:start" plays it again.
+        const againAt = await engine.evaluate(postToFrameInPage, { frame: 'show', message: 'slide:start' });
+        const again = await view
+            .waitUntil(() => show.startedAt > 0 && !show.ended, 20000)
+            .then(
+                () => true,
+                () => false,
+            );
+        if (expect(again, 'over, "slide:start" once more begins a new run within 20 s')) {
             await expectStartOnSight(view, againAt, 'over, after "slide:start" once more');
         }
+        if (engineName === 'webkit') logged.push(...(await view.evaluate(() => window.consoleWritten)));
         expect(logged.length === 0, `no message puts anything in the console (${logged.join('; ') || 'nothing'})`);
     });
 }

@@ -25,11 +25,11 @@ import {
     checkArguments,
     expectNoErrorInPage,
     expectNothingForeign,
+    expectStartWithin,
     expectTheFirstHandOvers,
     expectTheWholeShow,
     firstHandOvers,
     frameView,
-    lateness,
     modulePath,
     pause,
     waitForFrame,
@@ -42,6 +42,7 @@ import {
     finish,
     readFitInPage,
     readStageInPage,
+    skipped,
     waitingWords,
 } from '../support/show-checks.mjs';
 import { recordErrorsInPage, serveFolder } from '../support/serve.mjs';
@@ -280,106 +281,77 @@ async function launch(engineName) {
     return engineName === 'chromium' ? launchChromium([], { throttled: true }) : launchFirefox();
 }
 
-// One post in a window of its own: it loads, is read for a while, its frame is
-// scrolled to, and the show must start then and play exactly, inside its frame.
-async function playPost(browser, post, origins, engineName) {
-    const page = await browser.newPage({ type: 'window' });
-    await page.setViewport(viewport);
+// A puppeteer page of `engineName`'s as the page driver's checks take an engine:
+// its errors recorded and, in Chromium, requests to other origins than `origins` refused.
+async function puppeteerHost(engineName, page, origins) {
     await page.evaluateOnNewDocument(recordErrorsInPage);
-    // The post's window, as the page driver's checks take an engine.
-    const host = {
+    return {
         name: engineName,
         page,
         errors: recordPageErrors(page),
         refused: engineName === 'chromium' ? await refuseOtherOrigins(page, origins) : null,
+        evaluate: (fn, arg) => page.evaluate(fn, arg),
+        async screenshot(path) {
+            await page.screenshot({ path });
+        },
+        // Its window stays open until its browser closes.
+        close: async () => {},
     };
-    await page.goto(post.address, { waitUntil: 'load' });
-    if (post.sheet) await expectStyledBy(page, post.sheet, post.where);
-    const before = await page.evaluate(readFramePlace, readmeFrame);
-    expect(
-        before.top >= before.viewportHeight,
-        `${post.where}: the show is below the fold when the post opens `
-            + `(its top at ${before.top.toFixed(2)} px in a window ${before.viewportHeight} px high)`,
-    );
-    await pause(scrolledAfter);
-    const eager = await waitForFrame(host, `embed.html?loaded-with-the-post`);
-    await expectWaitingBelowTheFold(
-        page,
-        eagerFrame,
-        eager,
-        `${post.where}, the frame loaded with the post, read for ` + `${scrolledAfter / 1000} s`,
-    );
-    // The README's frame is lazy: Chromium may load it before it is scrolled to, Firefox does not.
-    const loadedEarly = page.frames().find((frame) => frame.url().endsWith('embed.html'));
-    if (loadedEarly) {
-        await expectWaitingBelowTheFold(
-            page,
-            readmeFrame,
-            frameView(host, loadedEarly),
-            `${post.where}, the README's ` + 'frame, loaded before it was scrolled to',
-        );
-    }
-    const scrolledAt = await page.evaluate(scrollToTheFrame, readmeFrame);
-    const view = await waitForFrame(host, 'embed.html');
-    await waitForStart(view).catch(() => {
-        throw new Error('the show did not start within 20 s of its frame being scrolled to');
-    });
-    // Where the frame came to rest: some stylesheets scroll smoothly.
-    const { top } = await page.evaluate(readFramePlace, readmeFrame);
-    if (post.fraction !== undefined) {
-        // Chromium lays out in 64ths of a pixel, Firefox in 60ths.
-        expect(
-            Math.abs(top - Math.floor(top) - post.fraction) < 0.02,
-            `${post.where}: scrolled to, the frame's top `
-                + `is ${post.fraction} px past a whole pixel (${top.toFixed(3)} px)`,
-        );
-    }
-    await expectTheWholeShow(view, expected, post.where);
-    const fit = await view.evaluate(readFitInPage);
-    const delay = (await view.evaluate(() => performance.timeOrigin + show.startedAt)) - scrolledAt;
-    console.log(
-        `${post.where}: frame top at ${top.toFixed(3)} px; started ${delay.toFixed(0)} ms after it `
-            + `was scrolled to; the README's frame loaded ${loadedEarly ? 'before' : 'once'} it was scrolled to`,
-    );
-    expect(
-        delay >= -1 && delay <= lateness,
-        `${post.where}: the show starts once it is seen, ` + `${delay.toFixed(0)} ms after (at most ${lateness} ms)`,
-    );
-    expectFitsAFrameOf(fit, post.frameSize, post.where);
-    // Its show over, the frame further down has still not been seen.
-    await expectWaitingBelowTheFold(
-        page,
-        eagerFrame,
-        eager,
-        `${post.where}, the frame loaded with the post, once the ` + 'show above it is over',
-    );
-    await expectNothingForeign(host, origins);
-    await expectNoErrorInPage(host);
-    await page.screenshot({ path: join(context.artefacts, `hosts-${context.name}-${engineName}-${post.file}.png`) });
 }
 
-// One post in WebKit, in a window of its own, from its load to its show's start
-// on sight, as playPost does; resolves to what judges the rest once its first
-// hand-overs have come, the window left playing meanwhile.
-async function startPostInWebKit(webkit, post, origins, nextWindow) {
-    const window = await openWindow(webkit);
-    await goToPlace(webkit, { window });
-    const laidOut = await webkit.setViewport(viewport);
+// A new window of `browser`'s (a puppeteer browser, or WebKit's session) for a
+// post, laid out at `viewport`, as the page driver's checks take an engine: in
+// WebKit it goes to the window first, and close() goes on to `nextWindow`.
+async function openPostWindow(browser, engineName, post, origins, nextWindow) {
+    if (engineName !== 'webkit') {
+        const page = await browser.newPage({ type: 'window' });
+        await page.setViewport(viewport);
+        return puppeteerHost(engineName, page, origins);
+    }
+    const window = await openWindow(browser);
+    await goToPlace(browser, { window });
+    const laidOut = await browser.setViewport(viewport);
     expect(
         laidOut.width === viewport.width && laidOut.height === viewport.height,
         `${post.where}: the post is laid `
             + `out at ${laidOut.width}×${laidOut.height} (${viewport.width}×${viewport.height} asked)`,
     );
-    await webkit.goto(post.address);
-    const host = {
+    return {
         name: 'webkit',
         page: null,
-        webkit,
+        webkit: browser,
         window,
         errors: null,
         refused: null,
-        ...placeView(webkit, { window }),
+        ...placeView(browser, { window }),
+        async screenshot(path) {
+            await goToPlace(browser, { window });
+            writeFileSync(path, Buffer.from(await browser.send('GET', '/screenshot'), 'base64'));
+        },
+        close: () => closeWindow(browser, window, nextWindow),
     };
+}
+
+// The README's frame, which is lazy, if the browser loaded it before it was
+// scrolled to (Chromium may, Firefox does not; WebKit's own document tells):
+// a view of it, or null.
+async function readmeFrameLoadedEarly(host) {
+    if (host.page) {
+        const frame = host.page.frames().find((candidate) => candidate.url().endsWith('embed.html'));
+        return frame ? frameView(host, frame) : null;
+    }
+    const element = await host.evaluate((selector) => document.querySelector(selector), readmeFrame);
+    const view = webKitFrameView(host, element, 'embed.html');
+    const loaded = await view.evaluate(() => location.href.endsWith('embed.html') && Boolean(window.show));
+    return loaded ? view : null;
+}
+
+// One post in its window (`host`, from openPostWindow), from its load to its
+// show's start on sight: it loads, is read for `readFor` ms, its frame is
+// scrolled to, and the show must start then. Resolves to the views of the
+// README's frame and of the frame loaded with the post, for the rest.
+async function seeThePost(host, post, readFor) {
+    await host.goto(post.address);
     if (post.sheet) await expectStyledBy(host, post.sheet, post.where);
     const before = await host.evaluate(readFramePlace, readmeFrame);
     expect(
@@ -387,27 +359,21 @@ async function startPostInWebKit(webkit, post, origins, nextWindow) {
         `${post.where}: the show is below the fold when the post opens `
             + `(its top at ${before.top.toFixed(2)} px in a window ${before.viewportHeight} px high)`,
     );
-    await pause(scrolledAfterInWebKit);
+    await pause(readFor);
     const eager = await waitForFrame(host, 'embed.html?loaded-with-the-post');
     await expectWaitingBelowTheFold(
         host,
         eagerFrame,
         eager,
-        `${post.where}, the frame loaded with the post, read for ` + `${scrolledAfterInWebKit / 1000} s`,
+        `${post.where}, the frame loaded with the post, read for ${readFor / 1000} s`,
     );
-    // The README's frame is lazy: whether WebKit loaded it already, its own document tells.
-    const readmeView = webKitFrameView(
-        host,
-        await host.evaluate((selector) => document.querySelector(selector), readmeFrame),
-        'embed.html',
-    );
-    const loadedEarly = await readmeView.evaluate(() => location.href.endsWith('embed.html') && Boolean(window.show));
+    const loadedEarly = await readmeFrameLoadedEarly(host);
     if (loadedEarly) {
         await expectWaitingBelowTheFold(
             host,
             readmeFrame,
-            readmeView,
-            `${post.where}, the README's frame, loaded ` + 'before it was scrolled to',
+            loadedEarly,
+            `${post.where}, the README's frame, loaded before it was scrolled to`,
         );
     }
     const scrolledAt = await host.evaluate(scrollToTheFrame, readmeFrame);
@@ -417,45 +383,68 @@ async function startPostInWebKit(webkit, post, origins, nextWindow) {
         () => false,
     );
     expect(started, `${post.where}: the show starts within 20 s of its frame being scrolled to`);
+    // Where the frame came to rest: some stylesheets scroll smoothly.
     const { top } = await host.evaluate(readFramePlace, readmeFrame);
     if (post.fraction !== undefined) {
+        // Chromium lays out in 64ths of a pixel, Firefox in 60ths.
         expect(
             Math.abs(top - Math.floor(top) - post.fraction) < 0.02,
             `${post.where}: scrolled to, the frame's top `
                 + `is ${post.fraction} px past a whole pixel (${top.toFixed(3)} px)`,
         );
     }
-    const delay = started ? (await view.evaluate(() => performance.timeOrigin + show.startedAt)) - scrolledAt : NaN;
+    const startedAt = started ? await view.evaluate(() => performance.timeOrigin + show.startedAt) : null;
+    const delay = expectStartWithin(startedAt, scrolledAt, `${post.where}: the show starts once it is seen`);
     console.log(
         `${post.where}: frame top at ${top.toFixed(3)} px; started ${delay.toFixed(0)} ms after it was `
             + `scrolled to; the README's frame loaded ${loadedEarly ? 'before' : 'once'} it was scrolled to`,
     );
-    expect(
-        delay >= -1 && delay <= lateness,
-        `${post.where}: the show starts once it is seen, ` + `${delay.toFixed(0)} ms after (at most ${lateness} ms)`,
+    return { view, eager, started };
+}
+
+// Once its show has played (`played` says how far): the README's frame fits, the
+// frame further down has still not been seen, nothing came from elsewhere and no
+// error; the window is shot and closed.
+async function expectTheRestOfThePost(host, post, { view, eager }, played) {
+    expectFitsAFrameOf(await view.evaluate(readFitInPage), post.frameSize, post.where);
+    await expectWaitingBelowTheFold(
+        host,
+        eagerFrame,
+        eager,
+        `${post.where}, the frame loaded with the post, once the show above it ${played}`,
     );
-    const sinceStart = started ? await view.evaluate(() => performance.now() - show.startedAt) : 0;
-    const dueAt = Date.now() + expected.writes[firstHandOvers - 1].at - sinceStart;
+    await expectNothingForeign(host, post.origins);
+    await expectNoErrorInPage(host);
+    await host.screenshot(join(context.artefacts, `hosts-${host.name}-${post.site}-${post.file}.png`));
+    await host.close();
+}
+
+// One post in a window of its own, in Chromium or Firefox: seen, and its show played exactly, inside its frame.
+async function playPost(browser, post, engineName) {
+    const host = await openPostWindow(browser, engineName, post, post.origins);
+    host.goto = (address) => host.page.goto(address, { waitUntil: 'load' });
+    const seen = await seeThePost(host, post, scrolledAfter);
+    if (!seen.started) return;
+    await expectTheWholeShow(seen.view, expected, post.where);
+    await expectTheRestOfThePost(host, post, seen, 'is over');
+}
+
+// One post in WebKit, in a window of its own, from its load to its show's start
+// on sight, as playPost does; resolves to what judges the rest once its first
+// hand-overs have come, the window left playing meanwhile.
+async function startPostInWebKit(webkit, post, nextWindow) {
+    const host = await openPostWindow(webkit, 'webkit', post, post.origins, nextWindow);
+    host.goto = async (address) => {
+        await goToPlace(webkit, { window: host.window });
+        await webkit.goto(address);
+    };
+    const seen = await seeThePost(host, post, scrolledAfterInWebKit);
+    const sinceStart = seen.started ? await seen.view.evaluate(() => performance.now() - show.startedAt) : 0;
     return {
-        dueAt,
+        dueAt: Date.now() + expected.writes[firstHandOvers - 1].at - sinceStart,
         async judge() {
-            await expectTheFirstHandOvers(view, expected, post.where);
-            expectFitsAFrameOf(await view.evaluate(readFitInPage), post.frameSize, post.where);
-            await expectWaitingBelowTheFold(
-                host,
-                eagerFrame,
-                eager,
-                `${post.where}, the frame loaded with the post, once `
-                    + `the show above it has played ${firstHandOvers} hand-overs`,
-            );
-            await expectNothingForeign(host, origins);
-            await expectNoErrorInPage(host);
-            await goToPlace(webkit, { window });
-            writeFileSync(
-                join(context.artefacts, `hosts-webkit-${post.site}-${post.file}.png`),
-                Buffer.from(await webkit.send('GET', '/screenshot'), 'base64'),
-            );
-            await closeWindow(webkit, window, nextWindow);
+            await expectTheFirstHandOvers(seen.view, expected, post.where);
+            await expectTheRestOfThePost(host, post, seen, `has played ${firstHandOvers} hand-overs`);
         },
     };
 }
@@ -470,7 +459,18 @@ async function startPostInWebKit(webkit, post, origins, nextWindow) {
 // down-a-post, and on its own page in check-show.mjs.
 const scrolledAfterInWebKit = 2000;
 
-async function playPostsInWebKit(posts, origins) {
+async function playPostsInWebKit(posts) {
+    skipped(
+        'in WebKit',
+        "each post's whole show",
+        `ten windows playing at once would take about three cores: each is judged by its first ${firstHandOvers} `
+            + 'hand-overs, and check-audience.mjs down-a-post:webkit plays a whole show in a post',
+    );
+    skipped(
+        'in WebKit',
+        "each stylesheet's answer, 200",
+        "WebKit's resource timings have no status: the rules that the sheet brought stand for it",
+    );
     const webkit = await launchWebKit();
     try {
         const first = await webkit.send('GET', '/window');
@@ -483,7 +483,7 @@ async function playPostsInWebKit(posts, origins) {
         };
         for (const post of posts) {
             try {
-                started.push({ post, ...(await startPostInWebKit(webkit, post, origins, first)) });
+                started.push({ post, ...(await startPostInWebKit(webkit, post, first)) });
             } catch (error) {
                 expect(false, `${post.where}: ${error.message}`);
                 await goToPlace(webkit, { window: first }).catch(() => {});
@@ -527,13 +527,7 @@ async function checkNarrowPosts(engineName, posts, origins) {
     const browser = await launch(engineName);
     try {
         const page = await browser.newPage();
-        await page.evaluateOnNewDocument(recordErrorsInPage);
-        const host = {
-            name: engineName,
-            page,
-            errors: recordPageErrors(page),
-            refused: engineName === 'chromium' ? await refuseOtherOrigins(page, origins) : null,
-        };
+        const host = await puppeteerHost(engineName, page, origins);
         for (const size of narrowWindows) {
             await page.setViewport(size);
             for (const post of posts) {
@@ -619,7 +613,8 @@ const postsOf = (site) =>
         const width = Math.min(snippetSize.width, post.sheet?.column ?? Infinity);
         const height = Math.round((width * snippetSize.height) / snippetSize.width);
         const frameSize = { width: width - 2 * border, height: height - 2 * border };
-        return { ...post, site, frameSize, address: `${originOf(site)}/${post.file}` };
+        const origins = [server.origin, originOf(site)];
+        return { ...post, site, frameSize, origins, address: `${originOf(site)}/${post.file}` };
     });
 
 try {
@@ -637,10 +632,7 @@ try {
         console.log(
             `the embed from ${server.origin}, the posts from ${originOf('same-site')} and ${originOf('other-site')}`,
         );
-        await playPostsInWebKit(
-            [...postsOf('same-site'), ...postsOf('other-site')],
-            [server.origin, originOf('same-site'), originOf('other-site')],
-        );
+        await playPostsInWebKit([...postsOf('same-site'), ...postsOf('other-site')]);
     } else {
         const hostOrigin = originOf(context.name);
         console.log(`the embed from ${server.origin}, the posts from ${hostOrigin}`);
@@ -648,7 +640,7 @@ try {
         try {
             await Promise.all(
                 postsOf(context.name).map((post) =>
-                    playPost(browser, post, [server.origin, hostOrigin], context.argument).catch((error) =>
+                    playPost(browser, post, context.argument).catch((error) =>
                         expect(false, `${post.where}: ${error.message}`),
                     ),
                 ),

@@ -40,6 +40,7 @@ import {
     expectTextAsLargeAsTheRoomAllows,
     finish,
     readScreenInPage,
+    readStageInPage,
     roomIn,
 } from '../support/show-checks.mjs';
 
@@ -221,33 +222,11 @@ async function expectFits(engine, viewport, fullScreen = false) {
     return layout;
 }
 
-// In the page: whether the terminal shows its cursor at the top left, and what the status line says.
-function readSignOfLife() {
-    const cursor = document.querySelector('#terminal .xterm-cursor');
-    const firstRow = document.querySelector('#terminal .xterm-rows > div');
-    const box = cursor?.getBoundingClientRect();
-    const rowBox = firstRow.getBoundingClientRect();
-    return {
-        cursorDrawn: Boolean(
-            box
-            && box.width > 0
-            && box.height > 0
-            && Math.abs(box.top - rowBox.top) < 1
-            && Math.abs(box.left - rowBox.left) < 1,
-        ),
-        cursorAt: [show.terminal.buffer.active.cursorX, show.terminal.buffer.active.cursorY],
-        status: document.getElementById('status').textContent,
-        handOvers: show.handOvers.length,
-        fullScreen: document.fullscreenElement?.id ?? null,
-        statusLive: document.getElementById('status').getAttribute('aria-live'),
-    };
-}
-
 // In the silence: the cursor at the top left, and the status line says the show has begun.
 function expectSignOfLife(life, where) {
     expect(
-        life.cursorDrawn && life.cursorAt.join() === '0,0',
-        `${where}, in the silence the cursor is drawn at the top left (${life.cursorDrawn ? 'drawn' : 'not drawn'} at ${life.cursorAt})`,
+        life.cursorDrawnAtTopLeft && life.cursorAt.join() === '0,0',
+        `${where}, in the silence the cursor is drawn at the top left (${life.cursorDrawnAtTopLeft ? 'drawn' : 'not drawn'} at ${life.cursorAt})`,
     );
     expect(
         /commencé/.test(life.status) && /silence/.test(life.status) && life.statusLive === 'polite',
@@ -262,7 +241,7 @@ async function checkScreen(name) {
         await engine.open();
         await engine.addScriptFile(axePath());
         await waitForStart(engine);
-        const life = await engine.evaluate(untilInPage, { moment: 5000, reader: readSignOfLife.toString() });
+        const life = await engine.evaluate(untilInPage, { moment: 5000, reader: readStageInPage.toString() });
         expect(
             life.handOvers === 0,
             `${where}, the sign of life is read in the silence (${life.handOvers} hand-overs by then)`,
@@ -520,7 +499,7 @@ async function enterFullScreen(engine, wanted, how) {
 // In full screen, while the silence lasts: the sign of life there.
 async function expectSignOfLifeInFullScreen(engine, wanted) {
     const where = `in full screen at ${wanted.width}×${wanted.height}`;
-    const life = await engine.evaluate(readSignOfLife);
+    const life = await engine.evaluate(readStageInPage);
     expect(
         life.fullScreen === 'stage' && life.handOvers === 0,
         `${where}, the sign of life is read in full screen, in the silence (${life.fullScreen}, ${life.handOvers} hand-overs)`,
@@ -627,7 +606,7 @@ async function checkEveryScreen(engineName) {
         await resizeTo(engine, first);
         // Waited for in the page, which asks every 500 ms.
         await engine.waitUntil(() => performance.now() - show.startedAt >= 5000, 10000);
-        const life = await engine.evaluate(readSignOfLife);
+        const life = await engine.evaluate(readStageInPage);
         expect(
             life.handOvers === 0,
             `${where}, the sign of life is read in the silence (${life.handOvers} hand-overs by then)`,

@@ -6,7 +6,7 @@
 //   node check-listener.mjs listener:ENGINE PAGE_FOLDER EXPECTED_SHOW_PROGRAM ARTEFACT_FOLDER
 import { engineNames } from '../support/engines.mjs';
 import { checkArguments, earliness, waitForEnd, withPage } from '../support/page-driver.mjs';
-import { expect, finish, readShowInPage } from '../support/show-checks.mjs';
+import { expect, finish, readShowInPage, skipped } from '../support/show-checks.mjs';
 
 const context = checkArguments(
     'check-listener.mjs listener:ENGINE',
@@ -115,7 +115,11 @@ async function checkForAListener(engineName) {
                 `the accessibility tree exposes the region as a polite live region (${live.length})`,
             );
         } else {
-            console.log(`${engine.name}'s driver offers no accessibility tree: the region's attributes stand for it`);
+            skipped(
+                `in ${engine.name}`,
+                'the region in the accessibility tree',
+                "its driver offers no tree: the region's attributes stand for it",
+            );
         }
 
         // Played again, the region starts empty.

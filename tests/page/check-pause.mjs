@@ -17,8 +17,10 @@ import {
     expectTheRunInTime,
     lateness,
     offersInPage,
+    inEveryWorker,
     pause,
-    prefixWorkersInPage,
+    readProgramsInPage,
+    reportProgramsInWorker,
     untilInPage,
     waitForEnd,
     waitForStart,
@@ -53,43 +55,6 @@ const statedHold = 10000;
 // 2026), and its worker may wake late on a busy machine. What it waited for in
 // between is judged exactly, from its waits.
 const resumeBound = 500;
-
-// In the program's worker, before its script: reports, on the clock that every
-// document shares, when main is called, when the first write is handed over
-// after that, with the waits of its thread in between (their timeouts), and, at
-// main's end, the timers set from main's call on.
-function reportEachStartInWorker() {
-    let calledMainAt = null;
-    let handedOver = false;
-    let timersSet = 0;
-    const waitsBeforeFirst = [];
-    const wait = Atomics.wait.bind(Atomics);
-    Atomics.wait = (cell, index, value, timeout) => {
-        if (calledMainAt !== null && !handedOver) waitsBeforeFirst.push(timeout);
-        return wait(cell, index, value, timeout);
-    };
-    for (const name of ['setTimeout', 'setInterval']) {
-        const set = self[name];
-        self[name] = (...parts) => {
-            if (calledMainAt !== null) timersSet += 1;
-            return set(...parts);
-        };
-    }
-    const now = () => performance.timeOrigin + performance.now();
-    const post = self.postMessage.bind(self);
-    self.postMessage = (data, transfer) => {
-        if (data?.startedAt !== undefined) {
-            calledMainAt = now();
-            post({ workerReport: { calledMainAt } });
-        }
-        if (data?.handOver && !handedOver) {
-            handedOver = true;
-            post({ workerReport: { calledMainAt, firstHandOverAt: now(), waitsBeforeFirst } });
-        }
-        if (data?.exitStatus !== undefined) post({ workerReport: { calledMainAt, ended: true, timersSet } });
-        return post(data, transfer);
-    };
-}
 
 // In the page: notes each press of the show's button, before the page handles
 // it, with what it offered, the moment since main was called and the hand-overs
@@ -172,13 +137,11 @@ const cutPause = (handOvers) =>
     expected.writes[handOvers].at - (handOvers === 0 ? 0 : expected.writes[handOvers - 1].at);
 
 async function checkPause(engineName) {
-    const reporter = `() => (${prefixWorkersInPage})(${JSON.stringify(reportEachStartInWorker.toString())})`;
-    const options = { engine: engineName, beforeScripts: [reporter, countLiveWorkersInPage] };
+    const options = {
+        engine: engineName,
+        beforeScripts: [inEveryWorker(reportProgramsInWorker), countLiveWorkersInPage],
+    };
     await withPage(context, options, async (engine) => {
-        if (engine.page) {
-            await engine.page.evaluateOnNewDocument(prefixWorkersInPage, reportEachStartInWorker.toString());
-            await engine.page.evaluateOnNewDocument(countLiveWorkersInPage);
-        }
         await engine.open('/index.html?loop');
         await waitForStart(engine);
         await engine.evaluate(recordPressesInPage);
@@ -214,21 +177,8 @@ async function checkPause(engineName) {
         const record = await engine.evaluate(readShowInPage);
         const screen = await engine.evaluate(readScreenInPage);
         const presses = await engine.evaluate(() => window.presses);
-        // The programs, one for each call of main, on the show's clock: { calledMainAt, firstHandOverAt, ended, timersSet }.
-        const programs = await engine.evaluate(() => {
-            const since = (moment) =>
-                moment === undefined ? undefined : moment - performance.timeOrigin - show.startedAt;
-            const byStart = new Map();
-            for (const report of window.workerReports ?? []) {
-                const program = byStart.get(report.calledMainAt) ?? {};
-                byStart.set(report.calledMainAt, { ...program, ...report });
-            }
-            return [...byStart.values()].map((program) => ({
-                ...program,
-                calledMainAt: since(program.calledMainAt),
-                firstHandOverAt: since(program.firstHandOverAt),
-            }));
-        });
+        // The programs, one for each call of main, on the show's clock.
+        const programs = await engine.evaluate(readProgramsInPage);
 
         const pauses = [];
         moments.forEach(({ where }, index) => {

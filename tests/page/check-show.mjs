@@ -5,8 +5,8 @@
 //                 frames, the final screen read back from xterm.js and its text in the page; then
 //                 played again, the same checks once more
 //   real:ENGINE   one run in chromium, firefox or webkit: the stream with nothing early and its
-//                 pauses kept, and the final screen; in Chromium and Firefox, no timer woken in the
-//                 program's worker from main's call to its end: its pauses block its thread. Around
+//                 pauses kept, and the final screen; no timer woken in the program's worker from
+//                 main's call to its end: its pauses block its thread. Around
 //                 it, the keyboard: in the silence, while it types and at the end, Tab walks the
 //                 page's controls to the footer and Shift+Tab comes back, with no stop in the
 //                 terminal, each control showing its focus; a click on the terminal gives it no
@@ -24,7 +24,9 @@ import {
 import {
     checkArguments,
     expectTheWholeShow,
-    prefixWorkersInPage,
+    inEveryWorker,
+    readProgramsInPage,
+    reportProgramsInWorker,
     waitForStart,
     withPage,
 } from '../support/page-driver.mjs';
@@ -36,6 +38,7 @@ import {
     finish,
     framePrefix,
     readScreenInPage,
+    skipped,
 } from '../support/show-checks.mjs';
 
 const context = checkArguments(
@@ -119,27 +122,6 @@ async function checkExactShow() {
     });
 }
 
-// In the program's worker, before its script: counts the timers set from the
-// moment main is called (the opening silence, the longest pause, included), and
-// reports them just before main's exit status.
-function countTimersInWorker() {
-    let counting = false;
-    let calls = 0;
-    for (const name of ['setTimeout', 'setInterval']) {
-        const set = self[name];
-        self[name] = (...parts) => {
-            if (counting) calls += 1;
-            return set(...parts);
-        };
-    }
-    const post = self.postMessage.bind(self);
-    self.postMessage = (data, transfer) => {
-        if (data?.startedAt !== undefined) counting = true;
-        if (data?.exitStatus !== undefined) post({ workerReport: { timersSet: calls } });
-        return post(data, transfer);
-    };
-}
-
 // What Tab must stop on in index.html, in the order that it writes them: the
 // show's button, full screen (offered at the top of a page in all three engines),
 // then the footer's two links. Nothing of the terminal, which comes before them.
@@ -178,16 +160,15 @@ async function walkThePage(engine, when, fromTheHeading) {
 // Tab and Shift+Tab walk no differently than a visitor's wait: the run is judged as
 // ever around them. The button, pressed, restarts or pauses the run: only once it is judged.
 async function checkInRealTime(engineName, fromDisk) {
-    // In WebKit, whose driver runs no script before the page's own, the server puts the counter first.
-    const counter = `() => (${prefixWorkersInPage})(${JSON.stringify(countTimersInWorker.toString())})`;
-    const beforeScripts = fromDisk ? [] : [counter];
+    // Served, the program's worker reports its timers, in every engine.
+    const beforeScripts = fromDisk ? [] : [inEveryWorker(reportProgramsInWorker)];
     await withPage(context, { engine: engineName, fromDisk, beforeScripts }, async (engine) => {
         const countsTimers = !fromDisk;
-        if (fromDisk) console.log("from disk: the program's timers are counted where the page is served (real:ENGINE)");
         const walks = !fromDisk;
-        if (!walks) console.log('from disk: no walk of the keyboard here; real:ENGINE walks the same page, served');
-        if (countsTimers && engine.page) {
-            await engine.page.evaluateOnNewDocument(prefixWorkersInPage, countTimersInWorker.toString());
+        if (fromDisk) {
+            const served = 'real:ENGINE judges it in the same page, served';
+            skipped('from disk', 'no timer wakes the program', served);
+            skipped('from disk', "the keyboard's walks past the terminal and back", served);
         }
         await engine.open();
         if (walks) {
@@ -199,11 +180,11 @@ async function checkInRealTime(engineName, fromDisk) {
         }
         await expectTheWholeShow(engine, expected, fromDisk ? 'from disk' : 'in view');
         if (countsTimers) {
-            const reports = await engine.evaluate(() => window.workerReports ?? []);
+            const programs = await engine.evaluate(readProgramsInPage);
             expect(
-                reports.length === 1 && reports[0].timersSet === 0,
-                'no timer wakes the program: its worker sets '
-                    + `none from main's call to its end, its silence included (${JSON.stringify(reports)})`,
+                programs.length === 1 && programs[0].ended === true && programs[0].timersSet === 0,
+                "no timer wakes the program: its worker sets none from main's call to its end, its silence "
+                    + `included (${programs.length} programs; ${programs.map(({ timersSet }) => timersSet).join(', ')} timers set)`,
             );
         }
         await engine.shoot(`${fromDisk ? 'from-disk' : 'real-time'}-${engineName}`);
@@ -246,5 +227,12 @@ if (context.name === 'exact') {
 } else {
     await checkInRealTime(context.argument, context.name === 'disk');
     if (context.name === 'disk' && context.argument === 'chromium') await expectAdviceWhereNoWorkerStarts();
+    else if (context.name === 'disk') {
+        skipped(
+            `from disk in ${context.argument}`,
+            'the advice where no worker may start',
+            'disk:chromium judges it, a refusal made there as Chromium refuses a worker to a file',
+        );
+    }
 }
 finish();

@@ -7,7 +7,7 @@
 //                         without full screen: no button for it; without IntersectionObserver: the
 //                         show all the same. In Chromium, or in WebKit
 //   failed-load[:webkit]  the program's files withheld: a plain message, then a second try that
-//                         starts the show (in Chromium, that plays its first byte)
+//                         starts the show and plays its first byte
 //   oldest:ENGINE         in chromium or firefox, as the oldest browsers that play it (package.json's
 //                         plays): every API that MDN's data says one of them lacks removed, in the page
 //                         and its workers, the exact show in time; and one older still, without
@@ -23,7 +23,7 @@ import {
     withPage,
 } from '../support/page-driver.mjs';
 import { forThePage, removeWhatTheOldestLack, whatTheOldestLack } from '../support/oldest-browsers.mjs';
-import { bytesToText, expect, finish, readShowInPage } from '../support/show-checks.mjs';
+import { bytesToText, expect, finish, readShowInPage, skipped } from '../support/show-checks.mjs';
 
 const context = checkArguments(
     'check-trouble.mjs fallback[:webkit]|failed-load[:webkit]|oldest:ENGINE',
@@ -132,9 +132,15 @@ const lacks = [
                 text.includes('multivers') && frame.width >= 700 && frame.height >= 400,
                 `before its scripts, the page shows its text and the terminal's frame (${frame.width}×${frame.height} px)`,
             );
-            // WebKit's driver reports no error of the page, and its recorder cannot run.
             if (engine.errors)
                 expect(engine.errors.length === 0, `no error in the page (${engine.errors.join('; ') || 'none'})`);
+            else {
+                skipped(
+                    'in WebKit',
+                    'without JavaScript, no error in the page',
+                    "WebKit's driver reports none, and the page's own recorder is a script",
+                );
+            }
         },
     },
 ];
@@ -202,8 +208,7 @@ async function expectASecondTry(engine, server, file, path) {
         /commencé/.test(status) && !status.includes(file),
         `once the file is back, trying again starts the show: ${JSON.stringify(status)}`,
     );
-    // Main was called: the file came. Its first byte, ten seconds later, is judged in Chromium.
-    if (!engine.page) return;
+    // Main was called: the file came. Its first byte comes ten seconds later.
     await engine.waitUntil(() => show.handOvers.length > 0, 30000);
     const record = await engine.evaluate(readShowInPage);
     expect(

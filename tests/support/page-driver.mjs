@@ -83,7 +83,9 @@ export function checkArguments(usage, known) {
 //   throttled       Chromium throttles hidden tabs, as a visitor's does
 //   launchArguments more switches for Chromium; for WebKit, MiniBrowser's own
 //   errorsExpected  the check looks at the page's errors itself
-//   beforeScripts   in WebKit, functions that every served page runs before its own scripts
+//   beforeScripts   functions (or their sources) that every page and frame runs before its own
+//                   scripts; in WebKit, whose driver cannot, the servers put them first in every
+//                   page they serve (none from disk)
 export async function withPage(context, options, check) {
     const {
         engine: engineName = 'chromium',
@@ -96,15 +98,16 @@ export async function withPage(context, options, check) {
     const recordErrors = engineName === 'webkit';
     const server = fromDisk ? null : await serveFolder(context.folder, { recordErrors });
     const hostServer = fromDisk || hostFolder === null ? null : await serveFolder(hostFolder, { recordErrors });
+    const beforeSources = beforeScripts.map((script) => `(${script})();`);
     if (recordErrors) {
-        for (const served of [server, hostServer])
-            served?.pageScripts.push(...beforeScripts.map((script) => `(${script})();`));
+        for (const served of [server, hostServer]) served?.pageScripts.push(...beforeSources);
     }
     const origin = server?.origin ?? 'file://';
     const hostOrigin = hostServer?.origin ?? origin;
     const otherSiteOrigin = anotherSite && server ? origin.replace('127.0.0.1', 'localhost') : null;
     const origins = [origin, hostOrigin, ...(otherSiteOrigin ? [otherSiteOrigin] : [])];
     const engine = await openEngine(engineName, origins, options);
+    for (const source of engine.page ? beforeSources : []) await engine.page.evaluateOnNewDocument(source);
     engine.name = engineName;
     engine.origin = origin;
     engine.otherSiteOrigin = otherSiteOrigin;
@@ -234,6 +237,21 @@ export async function waitForFrame(engine, path, milliseconds = 20000) {
 }
 
 export const waitForStart = (engine) => engine.waitUntil(() => window.show?.startedAt > 0, 20000);
+
+// The show started (main called at `startedAt` on the clock that every document
+// shares, null if it has not) within `lateness` of `moment` on that clock, what
+// was to start it (its sight, a host's word), and not before it, the clocks'
+// rounding aside: unless `mayPrecede`, where the moment was taken once the page
+// that starts it had loaded, which the show may come before. `what` says what
+// started, and `since` what the moment was; returns how long after it the show started.
+export function expectStartWithin(startedAt, moment, what, { since = '', mayPrecede = false } = {}) {
+    const delay = startedAt === null || startedAt === undefined ? NaN : startedAt - moment;
+    expect(
+        (mayPrecede || delay >= -earliness) && delay <= lateness,
+        `${what}, ${delay.toFixed(0)} ms after${since ? ` ${since}` : ''} (at most ${lateness} ms)`,
+    );
+    return delay;
+}
 
 // In the page: whether the show's button offers `action` (pause, resume, replay, retry).
 export const offersInPage = (action) => document.getElementById('show-control').dataset.action === action;
@@ -403,4 +421,62 @@ export function prefixWorkersInPage(prefix) {
         });
         return worker;
     };
+}
+
+// A before-script (withPage's beforeScripts) that makes every worker the page
+// starts run `prefix` (a function) first.
+export const inEveryWorker = (prefix) => `() => (${prefixWorkersInPage})(${JSON.stringify(prefix.toString())})`;
+
+// In the program's worker, before its script (inEveryWorker): reports each call
+// of main, on the clock that every document shares, as it comes: when main is
+// called; when the first write is handed over after that, with the waits of its
+// thread in between (their timeouts); and, at main's end, the timers set from
+// main's call on, its opening silence included.
+export function reportProgramsInWorker() {
+    let calledMainAt = null;
+    let handedOver = false;
+    let timersSet = 0;
+    const waitsBeforeFirst = [];
+    const wait = Atomics.wait.bind(Atomics);
+    Atomics.wait = (cell, index, value, timeout) => {
+        if (calledMainAt !== null && !handedOver) waitsBeforeFirst.push(timeout);
+        return wait(cell, index, value, timeout);
+    };
+    for (const name of ['setTimeout', 'setInterval']) {
+        const set = self[name];
+        self[name] = (...parts) => {
+            if (calledMainAt !== null) timersSet += 1;
+            return set(...parts);
+        };
+    }
+    const now = () => performance.timeOrigin + performance.now();
+    const post = self.postMessage.bind(self);
+    self.postMessage = (data, transfer) => {
+        if (data?.startedAt !== undefined) {
+            calledMainAt = now();
+            post({ workerReport: { calledMainAt } });
+        }
+        if (data?.handOver && !handedOver) {
+            handedOver = true;
+            post({ workerReport: { calledMainAt, firstHandOverAt: now(), waitsBeforeFirst } });
+        }
+        if (data?.exitStatus !== undefined) post({ workerReport: { calledMainAt, ended: true, timersSet } });
+        return post(data, transfer);
+    };
+}
+
+// In the page: what reportProgramsInWorker reported, one entry for each call of
+// main, in order, its moments on the show's clock (since the run under way
+// began): { calledMainAt, firstHandOverAt, waitsBeforeFirst, ended, timersSet }.
+export function readProgramsInPage() {
+    const since = (moment) => (moment === undefined ? undefined : moment - performance.timeOrigin - show.startedAt);
+    const byStart = new Map();
+    for (const report of window.workerReports ?? []) {
+        byStart.set(report.calledMainAt, { ...byStart.get(report.calledMainAt), ...report });
+    }
+    return [...byStart.values()].map((program) => ({
+        ...program,
+        calledMainAt: since(program.calledMainAt),
+        firstHandOverAt: since(program.firstHandOverAt),
+    }));
 }

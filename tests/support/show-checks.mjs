@@ -21,6 +21,12 @@ export function expect(ok, what) {
     return ok;
 }
 
+// Says, in the check's output, a step that is not run `where` (in an engine, from
+// disk) and why, so that what a pass leaves unjudged is read beside what it judged.
+export function skipped(where, step, why) {
+    console.log(`skipped ${where}: ${step} (${why})`);
+}
+
 export function finish() {
     console.log(failures === 0 ? 'passed' : `${failures} checks failed`);
     process.exit(failures === 0 ? 0 : 1);
@@ -116,8 +122,10 @@ export function readScreenInPage() {
 
 // In the page: how it stands, before the show, during it or after it: its moment
 // since main was called and how many hand-overs it had then, whether anything
-// runs, what the status line says, and what the terminal (its lines, up to
-// the last cell written) and the listener hold, all read at one instant, once
+// runs, what the status line says (and how politely it speaks), what is in full
+// screen, where the cursor is and whether it is drawn (and there, at the start
+// of the first row), and what the terminal (its lines, up to the last cell
+// written) and the listener hold, all read at one instant, once
 // xterm.js has parsed exactly those hand-overs, however late it parses them (it
 // does in tasks of its own, and goes on to later writes in the same task).
 export function readStageInPage() {
@@ -128,6 +136,9 @@ export function readStageInPage() {
             lines.push(buffer.getLine(buffer.viewportY + row).translateToString(true));
         }
         const cursor = document.querySelector('#terminal .xterm-cursor')?.getBoundingClientRect();
+        const firstRow = document.querySelector('#terminal .xterm-rows > div')?.getBoundingClientRect();
+        const cursorDrawn = Boolean(cursor && cursor.width > 0 && cursor.height > 0);
+        const status = document.getElementById('status');
         return {
             startedAt: show.startedAt,
             startedOnSharedClock: show.startedAt > 0 ? performance.timeOrigin + show.startedAt : null,
@@ -135,7 +146,9 @@ export function readStageInPage() {
             handOvers: show.handOvers.length,
             running: show.program !== null,
             ended: show.ended,
-            status: document.getElementById('status').textContent,
+            status: status.textContent,
+            statusLive: status.getAttribute('aria-live'),
+            fullScreen: document.fullscreenElement?.id ?? null,
             // What the show's one button offers (pause, resume, replay, retry), or null where it is hidden.
             control: document.getElementById('show-control').hidden
                 ? null
@@ -145,7 +158,12 @@ export function readStageInPage() {
             text: lines.join('').trim(),
             told: document.getElementById('narration').textContent,
             cursorAt: buffer ? [buffer.cursorX, buffer.cursorY] : null,
-            cursorDrawn: Boolean(cursor && cursor.width > 0 && cursor.height > 0),
+            cursorDrawn,
+            cursorDrawnAtTopLeft:
+                cursorDrawn
+                && firstRow !== undefined
+                && Math.abs(cursor.top - firstRow.top) < 1
+                && Math.abs(cursor.left - firstRow.left) < 1,
         };
     };
     if (!show.terminal) return read();

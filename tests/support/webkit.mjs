@@ -37,7 +37,9 @@ function startDisplay(xvfb, screen) {
     });
 }
 
-async function waitUntil(ready, what) {
+// Asks `ready()` from Node, every 100 ms for 10 s, until it resolves to true;
+// fails saying that `what` never answered. (webkit.waitUntil waits in the page.)
+async function askUntilReady(ready, what) {
     for (let tries = 0; tries < 100; tries += 1) {
         if (await ready().catch(() => false)) return;
         await new Promise((resolve) => setTimeout(resolve, 100));
@@ -114,7 +116,7 @@ export async function launchWebKit({ screen = { width: 1280, height: 800 }, swit
     process.once('exit', stop);
     let session;
     try {
-        await waitUntil(async () => (await command('GET', '/status')).ready, 'WebKitWebDriver');
+        await askUntilReady(async () => (await command('GET', '/status')).ready, 'WebKitWebDriver');
         session = (
             await command('POST', '/session', {
                 capabilities: {

@@ -10,7 +10,7 @@ const { Terminal } = createRequire(import.meta.url)('@xterm/xterm');
 
 // The page's record and terminal, and the few elements the reader looks at.
 function setTheStage() {
-    const element = (text) => ({ textContent: text, hidden: true });
+    const element = (text) => ({ textContent: text, hidden: true, getAttribute: () => null });
     const elements = { status: element(''), 'show-control': element(''), narration: element('') };
     globalThis.document = { getElementById: (id) => elements[id], querySelector: () => null };
     globalThis.show = {
