@@ -17,7 +17,7 @@
 //   narrow:ENGINE the styled posts in windows 320 and 640 px wide, in chromium or firefox:
 //               the snippet's frame shrinks with the post's column, keeping its shape,
 //               and nothing scrolls sideways.
-import { mkdirSync, readFileSync, symlinkSync, writeFileSync } from 'node:fs';
+import { mkdirSync, symlinkSync, writeFileSync } from 'node:fs';
 import { basename, join } from 'node:path';
 import { launchChromium, launchFirefox } from '../support/browser.mjs';
 import { recordPageErrors, refuseOtherOrigins } from '../support/engines.mjs';
@@ -32,13 +32,14 @@ import {
     lateness,
     modulePath,
     pause,
+    readmeSnippet,
     waitForFrame,
     waitForStart,
     webKitFrameView,
 } from '../support/page-driver.mjs';
 import {
     expect,
-    expectFitsAFrameOf,
+    expectTheEmbedFitsAFrameOf,
     finish,
     readFitInPage,
     readStageInPage,
@@ -123,18 +124,14 @@ const stylesheets = [
 // Unstyled posts whose frame top lands this far past a whole pixel, once scrolled to.
 const fractions = [0.22, 0.45, 0.55];
 
-// The README's snippet for a post, as it is written there, with its address.
-const readme = readFileSync(new URL('../../README.md', import.meta.url), 'utf8');
-const snippet = /```html\n(<iframe src="([^"]+)"[^]*?<\/iframe>)\n```/.exec(readme);
+// The README's snippet for a post, as it is written there, with its address and
+// the size that it gives its frame.
+const snippet = readmeSnippet();
 if (!snippet) {
     expect(false, 'the README holds an <iframe src="..."> snippet for a post');
     finish();
 }
-const [, snippetText, snippetAddress] = snippet;
-// The size that the snippet gives its frame, as it is written there.
-const snippetSize = Object.fromEntries(
-    ['width', 'height'].map((side) => [side, Number(new RegExp(`\\s${side}="(\\d+)"`).exec(snippetText)?.[1] ?? NaN)]),
-);
+const { text: snippetText, address: snippetAddress, size: snippetSize } = snippet;
 expect(
     snippetSize.width > 0 && snippetSize.height > 0,
     `the README's snippet gives its frame a width and a height ` + `(${snippetSize.width}×${snippetSize.height})`,
@@ -345,7 +342,7 @@ async function playPost(browser, post, origins, engineName) {
         delay >= -1 && delay <= lateness,
         `${post.where}: the show starts once it is seen, ` + `${delay.toFixed(0)} ms after (at most ${lateness} ms)`,
     );
-    expectFitsAFrameOf(fit, post.frameSize, post.where);
+    expectTheEmbedFitsAFrameOf(fit, post.frameSize, post.where);
     // Its show over, the frame further down has still not been seen.
     await expectWaitingBelowTheFold(
         page,
@@ -440,7 +437,7 @@ async function startPostInWebKit(webkit, post, origins, nextWindow) {
         dueAt,
         async judge() {
             await expectTheFirstHandOvers(view, expected, post.where);
-            expectFitsAFrameOf(await view.evaluate(readFitInPage), post.frameSize, post.where);
+            expectTheEmbedFitsAFrameOf(await view.evaluate(readFitInPage), post.frameSize, post.where);
             await expectWaitingBelowTheFold(
                 host,
                 eagerFrame,
