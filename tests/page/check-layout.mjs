@@ -577,6 +577,10 @@ async function leaveFullScreen(engine, windowed, barDrawn = true) {
             () => true,
             () => false,
         );
+    expect(
+        back,
+        `once full screen is left, the page is back to its ${windowed.width}×${windowed.height} in the window`,
+    );
     if (back) await engine.evaluate(waitForSizeInPage, windowed);
     const layout = await expectFits(engine, windowed, { barDrawn });
     console.log(
@@ -652,8 +656,7 @@ async function checkTheEmbedInFullScreen(engine, wanted) {
 }
 
 // The page in full screen, from its button, on a screen of `fullScreens[engineName]`'s
-// size, whose window's page is as large (headless Chromium draws no window around it);
-// then the embed in a post.
+// size, in a window as large; then the embed in a post.
 async function checkFullScreen(engineName) {
     const wanted = fullScreens[engineName];
     const options = {
@@ -669,11 +672,14 @@ async function checkFullScreen(engineName) {
         await engine.open();
         await engine.addScriptFile(axePath());
         await waitForStart(engine);
+        // The page in the window, as the browser lays it out there (less than the
+        // window: 1920×993 in headless Chromium 156, 25 December 2026).
+        const windowed = await engine.evaluate(() => ({ width: innerWidth, height: innerHeight }));
         if (!(await enterFullScreen(engine, wanted, 'keyboard'))) return;
         await expectSignOfLifeInFullScreen(engine, wanted);
         await waitForEnd(engine, expected);
         await expectTheEndInFullScreen(engine, wanted);
-        await leaveFullScreen(engine, wanted);
+        await leaveFullScreen(engine, windowed);
         await checkTheEmbedInFullScreen(engine, wanted);
     });
 }
