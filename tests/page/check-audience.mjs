@@ -50,7 +50,7 @@ import {
     expect,
     expectedLinesAfter,
     expectFinalScreen,
-    expectFitsAFrameOf,
+    expectTheEmbedFitsAFrameOf,
     finish,
     readFitInPage,
     readScreenInPage,
@@ -614,9 +614,17 @@ async function checkHostMessages(engineName) {
     });
 }
 
-// The frames, each of its own size on one page, and whether its host lets it go full screen.
+// The frames, each of its own size on one page, and whether its host lets it go
+// full screen. In the smallest, the least text that any rounding of its cells
+// allows (3.31 px in Chromium) is below the fit's own least, 4 px, which no fit
+// would fall short of; so the check holds it to a figure of its own: the room that
+// the embed's allowance leaves there, 312×108 px, holds 21 rows of 5 px, which
+// Chromium and WebKit draw for 4 to 4.75 px of text (6 px from 5; measured in
+// both on a 15-core AMD EPYC machine, 25 December 2026, one device pixel to a CSS
+// pixel), so the fit, which stops a quarter pixel short of what no longer fits,
+// gives it 4.5 px at least.
 const frameSizes = {
-    smallest: { width: 320, height: 180, fullScreen: false },
+    smallest: { width: 320, height: 180, fullScreen: false, leastText: 4.5 },
     phone: { width: 360, height: 300, fullScreen: true },
     'small 16:9': { width: 480, height: 270, fullScreen: false },
     'blog column': { width: 700, height: 450, fullScreen: true },
@@ -662,7 +670,7 @@ async function checkFrames(engineName) {
             const size = frameSizes[name];
             const where = `in a ${size.width}×${size.height} frame (${name})`;
             const fit = await views[index].evaluate(readFitInPage);
-            expectFitsAFrameOf(fit, size, where);
+            expectTheEmbedFitsAFrameOf(fit, size, where, { leastText: size.leastText });
             expect(
                 fit.fullScreenOffered === size.fullScreen,
                 `${where}, full screen is offered only where the host `
@@ -681,7 +689,7 @@ async function checkFrames(engineName) {
             frame.height = height;
         }, resized);
         await views[3].evaluate(waitForSizeInPage, resized);
-        expectFitsAFrameOf(await views[3].evaluate(readFitInPage), resized, 'resized to 450×700');
+        expectTheEmbedFitsAFrameOf(await views[3].evaluate(readFitInPage), resized, 'resized to 450×700');
         expectFinalScreen(expected, await views[3].evaluate(readScreenInPage));
     });
 }

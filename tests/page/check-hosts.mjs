@@ -17,7 +17,7 @@
 //   narrow:ENGINE the styled posts in windows 320 and 640 px wide, in chromium or firefox:
 //               the snippet's frame shrinks with the post's column, keeping its shape,
 //               and nothing scrolls sideways.
-import { mkdirSync, readFileSync, symlinkSync, writeFileSync } from 'node:fs';
+import { mkdirSync, symlinkSync, writeFileSync } from 'node:fs';
 import { basename, join } from 'node:path';
 import { launchChromium, launchFirefox } from '../support/browser.mjs';
 import { recordPageErrors, refuseOtherOrigins } from '../support/engines.mjs';
@@ -32,13 +32,14 @@ import {
     frameView,
     modulePath,
     pause,
+    readmeSnippet,
     waitForFrame,
     waitForStart,
     webKitFrameView,
 } from '../support/page-driver.mjs';
 import {
     expect,
-    expectFitsAFrameOf,
+    expectTheEmbedFitsAFrameOf,
     finish,
     readFitInPage,
     readStageInPage,
@@ -124,18 +125,14 @@ const stylesheets = [
 // Unstyled posts whose frame top lands this far past a whole pixel, once scrolled to.
 const fractions = [0.22, 0.45, 0.55];
 
-// The README's snippet for a post, as it is written there, with its address.
-const readme = readFileSync(new URL('../../README.md', import.meta.url), 'utf8');
-const snippet = /```html\n(<iframe src="([^"]+)"[^]*?<\/iframe>)\n```/.exec(readme);
+// The README's snippet for a post, as it is written there, with its address and
+// the size that it gives its frame.
+const snippet = readmeSnippet();
 if (!snippet) {
     expect(false, 'the README holds an <iframe src="..."> snippet for a post');
     finish();
 }
-const [, snippetText, snippetAddress] = snippet;
-// The size that the snippet gives its frame, as it is written there.
-const snippetSize = Object.fromEntries(
-    ['width', 'height'].map((side) => [side, Number(new RegExp(`\\s${side}="(\\d+)"`).exec(snippetText)?.[1] ?? NaN)]),
-);
+const { text: snippetText, address: snippetAddress, size: snippetSize } = snippet;
 expect(
     snippetSize.width > 0 && snippetSize.height > 0,
     `the README's snippet gives its frame a width and a height ` + `(${snippetSize.width}×${snippetSize.height})`,
@@ -406,7 +403,7 @@ async function seeThePost(host, post, readFor) {
 // frame further down has still not been seen, nothing came from elsewhere and no
 // error; the window is shot and closed.
 async function expectTheRestOfThePost(host, post, { view, eager }, played) {
-    expectFitsAFrameOf(await view.evaluate(readFitInPage), post.frameSize, post.where);
+    expectTheEmbedFitsAFrameOf(await view.evaluate(readFitInPage), post.frameSize, post.where);
     await expectWaitingBelowTheFold(
         host,
         eagerFrame,

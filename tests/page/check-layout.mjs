@@ -13,23 +13,33 @@
 //   full-screen:chromium
 //                 on a 1920×1080 screen: the button, pressed from the keyboard, puts the terminal
 //                 in full screen, which it fills, with its sign of life there, and the end shows there,
-//                 its text as large as the screen allows, with no cap
+//                 its text as large as the screen allows, with no cap; the button, pressed again,
+//                 leaves, and the terminal fits the window as on a desktop; then the README's
+//                 snippet in a post: the embed fits its frame, its own button, pressed from the
+//                 pointer, puts it in full screen, which it fills as the page does, and pressed
+//                 again leaves it, the embed fitting its frame again
 //   every-screen:webkit
 //                 both, around one show, in a window that each size is given in turn: in the
-//                 silence, full screen from the keyboard with its sign of life, left again, then
-//                 on the small phone the same as screen:small-phone up to the end; then every
-//                 viewport and its turn, each checked at the final screen as above; then full screen
-//                 again from the pointer, with the end shown there as full-screen:chromium's
+//                 silence, full screen from the keyboard with its sign of life, left again (the
+//                 terminal fitting the window), then on the small phone the same as
+//                 screen:small-phone up to the end; then every viewport and its turn, each checked
+//                 at the final screen as above; then full screen again from the pointer, with the
+//                 end shown there as full-screen:chromium's, left again, and the embed in a post
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
 import { hueName } from '../support/browser.mjs';
 import {
     axePath,
     checkArguments,
     expectNoAxeViolation,
+    readmeSnippet,
     untilInPage,
     waitForEnd,
+    waitForFrame,
     waitForSizeInPage,
     waitForStart,
     withPage,
+    writeHostPage,
 } from '../support/page-driver.mjs';
 import {
     barFrameWrites,
@@ -37,8 +47,10 @@ import {
     expect,
     expectFinalScreen,
     expectPaddingAtMost,
+    expectTheEmbedFitsAFrameOf,
     expectTextAsLargeAsTheRoomAllows,
     finish,
+    readFitInPage,
     readScreenInPage,
     readStageInPage,
     roomIn,
@@ -55,9 +67,13 @@ const viewports = {
 };
 // On a page, the text is never larger than a desktop terminal's.
 const largestTextOnAPage = 15;
-// In full screen, on a 1920×1080 screen. Headless Firefox refuses full screen to
-// pages, whose documents never have the focus there, so only Chromium and WebKit are asked.
+// In full screen, on a 1920×1080 screen, the page and the embed in a post. Headless
+// Firefox refuses full screen to pages, whose documents never have the focus there,
+// so only Chromium and WebKit are asked, and the checks say so.
 const fullScreens = { chromium: { width: 1920, height: 1080 }, webkit: { width: 1920, height: 1080 } };
+const notInFirefox =
+    'not checked in Firefox: full screen, of the page or of the embed in a post (headless Firefox '
+    + 'refuses full screen to pages, whose documents never have the focus there)';
 
 // What the page may give to other things than the terminal's cells, at most, on
 // a screen `width` px wide: the terminal's padding a side (0.25rem up to 30rem
@@ -84,6 +100,9 @@ const context = checkArguments(
         || (name === 'every-screen' && argument === 'webkit'),
 );
 const { expected } = context;
+// The folder of the post that frames the embed, served from an origin of its own.
+const hostFolder = join(context.artefacts, 'hosts', `layout-${context.name}-${context.argument}`);
+mkdirSync(hostFolder, { recursive: true });
 
 // Contrast of two sRGB colours, as WCAG 2 defines it.
 function contrast(first, second) {
@@ -96,45 +115,6 @@ function contrast(first, second) {
     };
     const [light, dark] = [luminance(first), luminance(second)].sort((a, b) => b - a);
     return (light + 0.05) / (dark + 0.05);
-}
-
-// In the page: where the terminal, its rows and the bar's "98%" are, and how wide the page is laid out.
-function readLayout() {
-    document.getElementById('terminal').scrollIntoView({ block: 'center' });
-    const rows = [...document.querySelectorAll('#terminal .xterm-rows > div')];
-    const screenBox = document.querySelector('#terminal .xterm-screen').getBoundingClientRect();
-    const frameBox = document.getElementById('terminal').getBoundingClientRect();
-    const barRow = rows[4];
-    const walker = document.createTreeWalker(barRow, NodeFilter.SHOW_TEXT);
-    let percentBox = null;
-    for (let node = walker.nextNode(); node && !percentBox; node = walker.nextNode()) {
-        const at = node.textContent.indexOf('98%');
-        if (at >= 0) {
-            const range = document.createRange();
-            range.setStart(node, at);
-            range.setEnd(node, at + 3);
-            const box = range.getBoundingClientRect();
-            percentBox = { left: box.left, right: box.right, top: box.top, bottom: box.bottom };
-        }
-    }
-    window.scrollTo(200, window.scrollY);
-    const scrolledSideways = window.scrollX;
-    window.scrollTo(0, window.scrollY);
-    const box = ({ left, right, top, bottom }) => ({ left, right, top, bottom });
-    return {
-        innerWidth: window.innerWidth,
-        innerHeight: window.innerHeight,
-        scrollWidth: document.documentElement.scrollWidth,
-        scrolledSideways,
-        terminal: box(frameBox),
-        screen: box(screenBox),
-        controls: box(document.getElementById('controls').getBoundingClientRect()),
-        rowCount: rows.length,
-        columns: show.terminal.cols,
-        fontSize: show.terminal.options.fontSize,
-        rowHeight: rows[0].getBoundingClientRect().height,
-        percentBox,
-    };
 }
 
 // In the page: for each of the first 20 rows, the colour, weight and text of each of its written spans.
@@ -167,18 +147,19 @@ function readRowStyles() {
 // Scrolled into view, the whole terminal inside the screen, the page as wide as
 // the screen, the bar's 98% in view, the padding and the controls no larger than
 // their allowance, and text as large as the rest of the screen allows: up to a
-// desktop's on a page, without a cap in full screen.
-async function expectFits(engine, viewport, fullScreen = false) {
+// desktop's on a page, without a cap in full screen (`fullScreen`). In the silence
+// (`barDrawn` false), before there is a bar, its 98% is not looked for.
+async function expectFits(engine, viewport, { fullScreen = false, barDrawn = true } = {}) {
     const where = `${fullScreen ? 'in full screen ' : ''}at ${viewport.width}×${viewport.height}`;
-    const layout = { ...(await engine.evaluate(readLayout)), engine: engine.name };
+    const layout = await engine.evaluate(readFitInPage, true);
     expect(
-        layout.innerWidth === viewport.width && layout.scrollWidth <= viewport.width,
-        `${where}, the page is laid out as wide as the screen (${layout.innerWidth} px, content ${layout.scrollWidth} px)`,
+        layout.width === viewport.width && layout.scrollWidth <= viewport.width,
+        `${where}, the page is laid out as wide as the screen (${layout.width} px, content ${layout.scrollWidth} px)`,
     );
     expect(layout.scrolledSideways === 0, `${where}, nothing scrolls sideways (${layout.scrolledSideways} px)`);
     const frame = layout.terminal;
     expect(
-        frame.left >= 0 && frame.right <= viewport.width && frame.top >= 0 && frame.bottom <= layout.innerHeight,
+        frame.left >= 0 && frame.right <= viewport.width && frame.top >= 0 && frame.bottom <= layout.height,
         `${where}, scrolled into view, the whole terminal is inside the screen (${frame.left.toFixed(1)} to `
             + `${frame.right.toFixed(1)} px across, ${frame.top.toFixed(1)} to ${frame.bottom.toFixed(1)} px down)`,
     );
@@ -187,17 +168,21 @@ async function expectFits(engine, viewport, fullScreen = false) {
         `${where}, all ${layout.columns} columns are inside the screen (${layout.screen.left.toFixed(1)} to ${layout.screen.right.toFixed(1)} px)`,
     );
     const percent = layout.percentBox;
+    if (!barDrawn) {
+        console.log(`${where}, the bar's 98% is not looked for: in the silence there is no bar yet`);
+    } else {
+        expect(
+            percent !== null
+                && percent.left >= 0
+                && percent.right <= viewport.width
+                && percent.top >= 0
+                && percent.bottom <= layout.height,
+            `${where}, the bar's 98% is on screen (${percent ? `${percent.left.toFixed(1)} to ${percent.right.toFixed(1)} px` : 'not found'})`,
+        );
+    }
     expect(
-        percent !== null
-            && percent.left >= 0
-            && percent.right <= viewport.width
-            && percent.top >= 0
-            && percent.bottom <= layout.innerHeight,
-        `${where}, the bar's 98% is on screen (${percent ? `${percent.left.toFixed(1)} to ${percent.right.toFixed(1)} px` : 'not found'})`,
-    );
-    expect(
-        layout.rowCount >= 21 && layout.rowCount <= 24 && layout.columns >= 58 && layout.columns <= 80,
-        `${where}, the terminal has 58 to 80 columns and 21 to 24 rows (${layout.columns}×${layout.rowCount})`,
+        layout.drawnRows >= 21 && layout.drawnRows <= 24 && layout.columns >= 58 && layout.columns <= 80,
+        `${where}, the terminal has 58 to 80 columns and 21 to 24 rows (${layout.columns}×${layout.drawnRows})`,
     );
     const allowance = fullScreen ? fullScreenAllowance : pageAllowance(viewport.width);
     expectPaddingAtMost(layout, allowance.padding, where);
@@ -265,7 +250,7 @@ async function checkScreen(name) {
         expectFinalScreen(expected, await engine.evaluate(readScreenInPage));
         const layout = await expectFits(engine, viewport);
         console.log(
-            `${where}: ${layout.columns}×${layout.rowCount} cells, text ${layout.fontSize.toFixed(2)} px, `
+            `${where}: ${layout.columns}×${layout.drawnRows} cells, text ${layout.fontSize.toFixed(2)} px, `
                 + `rows ${layout.rowHeight.toFixed(1)} px high`,
         );
 
@@ -277,7 +262,7 @@ async function checkScreen(name) {
         await resizeTo(engine, turned);
         const turnedLayout = await expectFits(engine, turned);
         console.log(
-            `turned, at ${turned.width}×${turned.height}: ${turnedLayout.columns}×${turnedLayout.rowCount} cells, `
+            `turned, at ${turned.width}×${turned.height}: ${turnedLayout.columns}×${turnedLayout.drawnRows} cells, `
                 + `text ${turnedLayout.fontSize.toFixed(2)} px`,
         );
         expectFinalScreen(expected, await engine.evaluate(readScreenInPage));
@@ -513,8 +498,8 @@ async function expectTheEndInFullScreen(engine, wanted) {
     const where = `in full screen at ${wanted.width}×${wanted.height}`;
     await expectNoAxeViolation(engine, `${where}, at the final screen`);
     expectFinalScreen(expected, await engine.evaluate(readScreenInPage));
-    const layout = await expectFits(engine, wanted, true);
-    console.log(`${where}: ${layout.columns}×${layout.rowCount} cells, text ${layout.fontSize.toFixed(2)} px`);
+    const layout = await expectFits(engine, wanted, { fullScreen: true });
+    console.log(`${where}: ${layout.columns}×${layout.drawnRows} cells, text ${layout.fontSize.toFixed(2)} px`);
     const ending = await engine.evaluate(() => {
         const inView = (element) => {
             const box = element.getBoundingClientRect();
@@ -541,8 +526,10 @@ async function expectTheEndInFullScreen(engine, wanted) {
 }
 
 // Leaving full screen (Escape, which headless Chromium does not pass to its full
-// screen, or the button), the terminal fits the page again.
-async function leaveFullScreen(engine) {
+// screen, or the button), the text is back to a page's, and the terminal is fitted
+// again to the window, whose page is `windowed` (as the check sized it); `barDrawn`
+// as expectFits takes it.
+async function leaveFullScreen(engine, windowed, barDrawn = true) {
     await engine.click('#full-screen');
     await engine
         .waitUntil(
@@ -562,27 +549,117 @@ async function leaveFullScreen(engine) {
         left.element === null && left.font <= 15 && left.button === 'Plein écran',
         `the button leaves full screen, and the text is back to at most 15 px (${left.font.toFixed(2)} px)`,
     );
+    if (left.element !== null) return;
+    const back = await engine
+        .waitUntil((size) => innerWidth === size.width && innerHeight === size.height, 5000, windowed)
+        .then(
+            () => true,
+            () => false,
+        );
+    expect(
+        back,
+        `once full screen is left, the page is back to its ${windowed.width}×${windowed.height} in the window`,
+    );
+    if (back) await engine.evaluate(waitForSizeInPage, windowed);
+    const layout = await expectFits(engine, windowed, { barDrawn });
+    console.log(
+        `full screen left, at ${windowed.width}×${windowed.height}: ${layout.columns}×${layout.drawnRows} cells, `
+            + `text ${layout.fontSize.toFixed(2)} px`,
+    );
 }
 
-// The page in full screen, from its button, on a screen of `fullScreens[engineName]`'s size.
+// The README's snippet in a post, at the top of a window of the screen's size
+// (`wanted`): the embed fits the snippet's frame; its own button, pressed from
+// the pointer in the frame, puts it in full screen, which it fills as the page
+// does (held to the page's allowance there, whose buttons are larger); pressed
+// again, it leaves, and the embed fits its frame again.
+async function checkTheEmbedInFullScreen(engine, wanted) {
+    const snippet = readmeSnippet();
+    if (!expect(snippet !== null, 'the README holds an <iframe src="..."> snippet for a post')) return;
+    const where = `the README's ${snippet.size.width}×${snippet.size.height} frame`;
+    await engine.openHost(
+        writeHostPage(hostFolder, 'post.html', {
+            title: 'A post with the show in it',
+            body:
+                '<h1>A post</h1>\n<p>The show, framed as the README says:</p>\n'
+                + snippet.text.replace(snippet.address, `${engine.origin}/embed.html`),
+        }),
+    );
+    const view = await waitForFrame(engine, 'embed.html');
+    // In view, the show starts, and once the first letter has come the status line
+    // is empty (its words in the silence are not those its allowance was measured with).
+    const started = await view
+        .waitUntil(() => window.show?.handOvers.length >= 1 && !document.getElementById('full-screen').hidden, 30000)
+        .then(
+            () => true,
+            () => false,
+        );
+    if (!expect(started, `${where}: the show starts, and its button offers full screen`)) return;
+    expectTheEmbedFitsAFrameOf(await view.evaluate(readFitInPage), snippet.size, where);
+    await view.click('#full-screen');
+    const entered = await view
+        .waitUntil(
+            () =>
+                document.fullscreenElement?.id === 'stage'
+                && document.getElementById('full-screen').textContent === 'Quitter le plein écran',
+            10000,
+        )
+        .then(
+            () => true,
+            () => false,
+        );
+    if (!expect(entered, `${where}: its button, pressed from the pointer, puts the embed in full screen`)) return;
+    await view.evaluate(waitForSizeInPage, wanted);
+    expectTheEmbedFitsAFrameOf(
+        await view.evaluate(readFitInPage),
+        wanted,
+        `${where}, in full screen at ${wanted.width}×${wanted.height}`,
+        { allowance: fullScreenAllowance },
+    );
+    await engine.shoot(`embed-full-screen-${engine.name}`);
+    await view.click('#full-screen');
+    const left = await view
+        .waitUntil(
+            () =>
+                document.fullscreenElement === null
+                && document.getElementById('full-screen').textContent === 'Plein écran',
+            10000,
+        )
+        .then(
+            () => true,
+            () => false,
+        );
+    if (!expect(left, `${where}: its button, pressed again, leaves full screen`)) return;
+    await view.evaluate(waitForSizeInPage, snippet.size);
+    expectTheEmbedFitsAFrameOf(await view.evaluate(readFitInPage), snippet.size, `${where}, full screen left`);
+}
+
+// The page in full screen, from its button, on a screen of `fullScreens[engineName]`'s
+// size, in a window as large; then the embed in a post.
 async function checkFullScreen(engineName) {
     const wanted = fullScreens[engineName];
     const options = {
         viewport: null,
+        hostFolder,
         launchArguments: [
             `--screen-info={${wanted.width}x${wanted.height}}`,
             `--window-size=${wanted.width},${wanted.height}`,
         ],
     };
+    console.log(notInFirefox);
     await withPage(context, options, async (engine) => {
         await engine.open();
         await engine.addScriptFile(axePath());
         await waitForStart(engine);
+        // The page in the window, as the browser lays it out there (less than the
+        // window: 1920×993 in headless Chromium 156, 25 December 2026).
+        const windowed = await engine.evaluate(() => ({ width: innerWidth, height: innerHeight }));
         if (!(await enterFullScreen(engine, wanted, 'keyboard'))) return;
         await expectSignOfLifeInFullScreen(engine, wanted);
         await waitForEnd(engine, expected);
         await expectTheEndInFullScreen(engine, wanted);
-        await leaveFullScreen(engine);
+        await leaveFullScreen(engine, windowed);
+        await checkTheEmbedInFullScreen(engine, wanted);
     });
 }
 
@@ -594,14 +671,17 @@ async function checkEveryScreen(engineName) {
     const wanted = fullScreens[engineName];
     const [firstName, first] = Object.entries(viewports)[0];
     const where = `at ${first.width}×${first.height}`;
-    await withPage(context, { engine: engineName, viewport: first, screen: wanted }, async (engine) => {
+    console.log(notInFirefox);
+    const options = { engine: engineName, viewport: first, screen: wanted, hostFolder };
+    await withPage(context, options, async (engine) => {
         await engine.open();
         await engine.addScriptFile(axePath());
         await waitForStart(engine);
-        await engine.setWindowSize(wanted);
+        // The page in the window of the screen's size, its toolbar aside.
+        const windowed = await engine.setWindowSize(wanted);
         if (await enterFullScreen(engine, wanted, 'keyboard')) {
             await expectSignOfLifeInFullScreen(engine, wanted);
-            await leaveFullScreen(engine);
+            await leaveFullScreen(engine, windowed, false);
         }
         await resizeTo(engine, first);
         // Waited for in the page, which asks every 500 ms.
@@ -638,7 +718,7 @@ async function checkEveryScreen(engineName) {
                 }
                 const layout = await expectFits(engine, size);
                 console.log(
-                    `${at}: ${layout.columns}×${layout.rowCount} cells, text ${layout.fontSize.toFixed(2)} px, `
+                    `${at}: ${layout.columns}×${layout.drawnRows} cells, text ${layout.fontSize.toFixed(2)} px, `
                         + `rows ${layout.rowHeight.toFixed(1)} px high`,
                 );
                 expectFinalScreen(expected, await engine.evaluate(readScreenInPage));
@@ -649,11 +729,12 @@ async function checkEveryScreen(engineName) {
             }
         }
 
-        await engine.setWindowSize(wanted);
+        const windowedAgain = await engine.setWindowSize(wanted);
         if (await enterFullScreen(engine, wanted, 'pointer')) {
             await expectTheEndInFullScreen(engine, wanted);
-            await leaveFullScreen(engine);
+            await leaveFullScreen(engine, windowedAgain);
         }
+        await checkTheEmbedInFullScreen(engine, wanted);
     });
 }
 

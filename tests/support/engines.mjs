@@ -17,7 +17,8 @@
 // user's; pressKeys(keys) presses keys from the keyboard where the focus is,
 // each a key's name ('Tab', 'Enter', 'Space') or a chord ('Shift+Tab');
 // addScriptFile(path) runs a script file in the page; and in WebKit,
-// setWindowSize(size) sizes the window itself, toolbar and all.
+// setWindowSize(size) sizes the window itself, toolbar and all, and resolves to
+// the viewport as the page reads it then.
 import { readFileSync, writeFileSync } from 'node:fs';
 import { launchChromium, launchFirefox } from './browser.mjs';
 import { recordErrorsInPage } from './serve.mjs';

@@ -3,7 +3,7 @@
 // waits (all inside the page), and what every check ends on: nothing fetched
 // from another origin and no error in the page.
 //   node CHECK_SCRIPT CHECK PAGE_FOLDER EXPECTED_SHOW_PROGRAM ARTEFACT_FOLDER
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -135,6 +135,20 @@ export async function withPage(context, options, check) {
     }
 }
 
+// The README's <iframe> snippet for a post, as it is written there: its `text`,
+// the embed's `address` in it, and the `size` that its width and height give the
+// frame; null where the README holds none.
+export function readmeSnippet() {
+    const readme = readFileSync(new URL('../../README.md', import.meta.url), 'utf8');
+    const found = /```html\n(<iframe src="([^"]+)"[^]*?<\/iframe>)\n```/.exec(readme);
+    if (!found) return null;
+    const [, text, address] = found;
+    const size = Object.fromEntries(
+        ['width', 'height'].map((side) => [side, Number(new RegExp(`\\s${side}="(\\d+)"`).exec(text)?.[1] ?? NaN)]),
+    );
+    return { text, address, size };
+}
+
 // Writes a host page of `body` into `folder`, in English, with its own title and
 // `head`; resolves to its path there, for engine.openHost.
 export function writeHostPage(folder, file, { title, head = '', body }) {
@@ -187,7 +201,8 @@ export async function expectNoErrorInPage(engine) {
     return errors;
 }
 
-// A frame of the page, to drive as a page: { name, url, frame, evaluate, waitUntil }.
+// A frame of the page, to drive as a page: { name, url, frame, evaluate, waitUntil, click },
+// where click(selector) presses an element of the frame from the pointer.
 export function frameView(engine, frame) {
     return {
         name: engine.name,
@@ -196,6 +211,7 @@ export function frameView(engine, frame) {
         evaluate: (fn, arg) => frame.evaluate(fn, arg),
         waitUntil: (fn, milliseconds, ...args) =>
             frame.waitForFunction(fn, { timeout: milliseconds, polling: 500 }, ...args),
+        click: (selector) => frame.click(selector),
     };
 }
 

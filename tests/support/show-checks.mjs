@@ -183,14 +183,38 @@ export function readStageInPage() {
     });
 }
 
-// In a frame that the embed fills: its engine, its size and what scrolls in it,
-// where the terminal, its cells and its controls are, the terminal's cells and
-// text, and whether full screen is offered.
-export function readFitInPage() {
+// In the page, or in a frame that the embed fills, as it has laid the terminal
+// out: its engine, its size and what scrolls in it (with `scrolledTo`, once the
+// terminal is scrolled into the middle of the window, as a visitor would), where
+// the terminal, its cells, its controls and the bar's "98%" are, the terminal's
+// cells and text, the rows drawn and how high, what is in full screen, and
+// whether full screen is offered.
+export function readFitInPage(scrolledTo = false) {
+    const terminal = document.getElementById('terminal');
+    if (scrolledTo) terminal.scrollIntoView({ block: 'center' });
     const box = (element) => {
         const { left, top, right, bottom } = element.getBoundingClientRect();
         return { left, top, right, bottom };
     };
+    const rows = [...document.querySelectorAll('#terminal .xterm-rows > div')];
+    let percentBox = null;
+    if (rows[4]) {
+        const walker = document.createTreeWalker(rows[4], NodeFilter.SHOW_TEXT);
+        for (let node = walker.nextNode(); node && !percentBox; node = walker.nextNode()) {
+            const at = node.textContent.indexOf('98%');
+            if (at >= 0) {
+                const range = document.createRange();
+                range.setStart(node, at);
+                range.setEnd(node, at + 3);
+                percentBox = box(range);
+            }
+        }
+    }
+    // Whether anything scrolls sideways: a try, undone.
+    const { scrollY } = window;
+    window.scrollTo(200, scrollY);
+    const scrolledSideways = window.scrollX;
+    window.scrollTo(0, scrollY);
     return {
         engine: /Firefox\//.test(navigator.userAgent)
             ? 'firefox'
@@ -201,12 +225,17 @@ export function readFitInPage() {
         height: window.innerHeight,
         scrollWidth: document.documentElement.scrollWidth,
         scrollHeight: document.documentElement.scrollHeight,
-        terminal: box(document.getElementById('terminal')),
+        scrolledSideways,
+        terminal: box(terminal),
         screen: box(document.querySelector('#terminal .xterm-screen')),
         controls: box(document.getElementById('controls')),
         columns: show.terminal.cols,
         rows: show.terminal.rows,
+        drawnRows: rows.length,
+        rowHeight: rows[0]?.getBoundingClientRect().height ?? 0,
         fontSize: show.terminal.options.fontSize,
+        percentBox,
+        fullScreen: document.fullscreenElement?.id ?? null,
         fullScreenOffered: !document.getElementById('full-screen').hidden,
     };
 }
@@ -214,36 +243,88 @@ export function readFitInPage() {
 // DejaVu Sans Mono's cell for each pixel of text, as xterm.js lays it out: its
 // advance by its ascent and descent, in the font's units (2048 to an em).
 const fontCell = { width: 1233 / 2048, height: 2384 / 2048 };
-// What rounding to whole pixels may add to a cell: a row's ascent and descent
-// are each rounded to a whole pixel, to the nearest in Chromium (a pixel in all)
-// and up in Firefox (two); xterm.js measures 32 characters to a whole pixel (1/32
-// px a column); and the fit steps down a quarter pixel at a time. WebKitGTK
-// draws the text at its size rounded to the nearest pixel (up to half a pixel
-// off), and sets each glyph a whole pixel wide, rounded to the nearest: a
-// column up to 0.5 + 0.5 × 1233/2048 = 0.80 px wider or narrower than the font's,
-// a row up to 1 + 0.5 × 2384/2048 = 1.58 px (measured from 4 to 60 px, a quarter
-// pixel apart: columns 0.80 px wider to 0.64 narrower, rows 0.91 taller to 0.96 shorter).
+// What rounding to whole pixels may add to a cell in Chromium and Firefox: a
+// row's ascent and descent are each rounded to a whole pixel, to the nearest in
+// Chromium (a pixel in all) and up in Firefox (two); xterm.js measures 32
+// characters to a whole pixel (1/32 px a column); and the fit steps down a
+// quarter pixel at a time.
 const rounding = {
-    row: { chromium: 1, firefox: 2, webkit: 1.58 },
-    column: { chromium: 1 / 32, firefox: 1 / 32, webkit: 0.81 },
+    row: { chromium: 1, firefox: 2 },
+    column: { chromium: 1 / 32, firefox: 1 / 32 },
     step: 0.25,
 };
 // How much narrower and shorter than the font's a cell may come: a row rounded
-// to the nearest pixel a pixel shorter (Firefox rounds up, never shorter); in
-// WebKit, as much as it may come larger.
-const shortfall = { row: { chromium: 1, firefox: 1, webkit: 1.58 }, column: rounding.column };
+// to the nearest pixel a pixel shorter (Firefox rounds up, never shorter).
+const shortfall = { row: { chromium: 1, firefox: 1 }, column: rounding.column };
+// WebKitGTK draws the text at its size rounded to a pixel and sets each letter a
+// whole pixel wide: its cells are whole pixels, up to 0.8 px off the font's
+// either way, too far for a rule. So they are a table, measured in MiniBrowser
+// (WebKitGTK 2.50.6, Debian 12, one device pixel to a CSS pixel) on a 15-core AMD
+// EPYC machine, 25 December 2026: the terminal's cells at every quarter pixel of
+// text from 4 to 60 px, the same in index.html and embed.html, up and down again.
+// Each pair is a width or height in pixels and the least text, in pixels, at
+// which a column or a row is that large (a row is never 37, 42, 47 or 52 px high).
+// prettier-ignore
+const webKitCells = {
+    column: [
+        [2, 4], [3, 4.5], [4, 5.5], [5, 7.5], [6, 9.5], [7, 10.5], [8, 12.5], [9, 14.5],
+        [10, 15.5], [11, 17.5], [12, 19.5], [13, 20.5], [14, 22.5], [15, 24.5], [16, 25.5],
+        [17, 27.5], [18, 29.5], [19, 30.5], [20, 32.5], [21, 34.5], [22, 35.5], [23, 37.5],
+        [24, 39.5], [25, 40.5], [26, 42.5], [27, 44.5], [28, 45.5], [29, 47.5], [30, 48.5],
+        [31, 50.5], [32, 52.5], [33, 53.5], [34, 55.5], [35, 57.5], [36, 58.5],
+    ],
+    row: [
+        [5, 4], [6, 5], [7, 6], [8, 6.5], [9, 7.25], [10, 8.25], [11, 9.25], [12, 10.25],
+        [13, 10.75], [14, 11.5], [15, 12.5], [16, 13.5], [17, 14.75], [18, 15], [19, 15.75],
+        [20, 16.75], [21, 18], [22, 19], [23, 19.25], [24, 20], [25, 21.25], [26, 22.25],
+        [27, 23.25], [28, 23.5], [29, 24.25], [30, 25.5], [31, 26.5], [32, 27.5], [33, 27.75],
+        [34, 28.75], [35, 29.75], [36, 30.75], [38, 32], [39, 33], [40, 34], [41, 35.25],
+        [43, 36.25], [44, 37.25], [45, 38.25], [46, 39.5], [48, 40.5], [49, 41.5], [50, 42.75],
+        [51, 43.75], [53, 44.75], [54, 46], [55, 47], [56, 48], [57, 49], [58, 49.25],
+        [59, 50.25], [60, 51.25], [61, 52.5], [62, 53.25], [63, 53.5], [64, 54.5], [65, 55.5],
+        [66, 56.75], [67, 57.25], [68, 57.75], [69, 58.75], [70, 60],
+    ],
+};
+const webKitTableEnds = 60;
+
+// In WebKit, the largest text of the table's quarter pixels at which `count`
+// columns or rows (`kind`) fit in `length` px: a step below the least at which
+// they take more (the largest it measured, where none does).
+function largestMeasuredTextFor(kind, count, length) {
+    const larger = webKitCells[kind].find(([pixels]) => count * pixels > length);
+    return larger ? larger[1] - rounding.step : webKitTableEnds;
+}
+
+// In WebKit, a column's or a row's (`kind`) pixels at `size` px of text, as measured (0 below the table).
+function measuredCell(kind, size) {
+    return webKitCells[kind].findLast(([, from]) => from <= size)?.[0] ?? 0;
+}
 
 // The least text, in pixels, for a room of `room.width` × `room.height` CSS
 // pixels in `engine`, never more than `cap`: the largest at which the fewest
 // cells the show needs (its bar's 57 columns and the cursor behind it, its 20
-// lines and the cursor's row) fit there however they are rounded, less a step
-// where the room, not the cap, sets it.
+// lines and the cursor's row) fit there (in Chromium and Firefox however they
+// are rounded, in WebKit as measured), less a step where the room, not the cap,
+// sets it: the fit steps a quarter pixel at a time, and stops a step short of
+// what no longer fits.
 export function leastTextFor(room, cap = Infinity, engine = 'chromium') {
-    const fits = Math.min(
-        (room.width / 58 - rounding.column[engine]) / fontCell.width,
-        (room.height / 21 - rounding.row[engine]) / fontCell.height,
-    );
+    const fits =
+        engine === 'webkit'
+            ? Math.min(largestMeasuredTextFor('column', 58, room.width), largestMeasuredTextFor('row', 21, room.height))
+            : Math.min(
+                  (room.width / 58 - rounding.column[engine]) / fontCell.width,
+                  (room.height / 21 - rounding.row[engine]) / fontCell.height,
+              );
     return fits >= cap ? cap : fits - rounding.step;
+}
+
+// The least that a cell of `size` px of text may be in `engine`: { width, height }.
+function leastCellAt(size, engine) {
+    if (engine === 'webkit') return { width: measuredCell('column', size), height: measuredCell('row', size) };
+    return {
+        width: fontCell.width * size - shortfall.column[engine],
+        height: fontCell.height * size - shortfall.row[engine],
+    };
 }
 
 // A screen's or a frame's `size`, as the test set it, less what the page
@@ -252,30 +333,33 @@ export function roomIn(size, around) {
     return { width: size.width - around.width, height: size.height - around.height, size, around };
 }
 
-// The terminal's text at least as large as its `room` (from roomIn) allows, never
-// more than `cap`, and its cells (`fit.screen`, a box) at least as large as 58×21
-// cells of that text, however rounded: a share of the size.
-export function expectTextAsLargeAsTheRoomAllows(fit, room, cap, where) {
-    const least = leastTextFor(room, cap, fit.engine);
-    const { size, around } = room;
-    expect(
-        fit.fontSize >= least,
-        `${where}, the text is ${fit.fontSize.toFixed(2)} px, at least the `
-            + `${least.toFixed(2)} px that fit ${size.width}×${size.height} px less ${around.width}×${around.height} px `
-            + `for the page around the cells${cap < Infinity ? `, up to ${cap} px` : ''}`,
-    );
-    const cells = { width: fit.screen.right - fit.screen.left, height: fit.screen.bottom - fit.screen.top };
+// The terminal's text at least as large as its `room` (from roomIn) allows, up to
+// `cap`, or at least `leastText` where the check holds it to more (a figure of its
+// own), and its cells (`fit.screen`, a box) at least as large as 58×21 cells of
+// that text.
+export function expectTextAsLargeAsTheRoomAllows(fit, room, cap, where, leastText = -Infinity) {
     const engine = fit.engine ?? 'chromium';
-    const share = {
-        width: (58 * (fontCell.width * least - shortfall.column[engine])) / size.width,
-        height: (21 * (fontCell.height * least - shortfall.row[engine])) / size.height,
-    };
-    const percent = (value) => `${(100 * value).toFixed(1)} %`;
+    const fromTheRoom = leastTextFor(room, cap, engine);
+    const least = Math.max(fromTheRoom, leastText);
+    const { size, around } = room;
+    const fitting =
+        `${size.width}×${size.height} px less ${around.width}×${around.height} px for the page around the cells`
+        + `${cap < Infinity ? `, up to ${cap} px` : ''}`;
+    const bound =
+        least > fromTheRoom
+            ? `the ${least.toFixed(2)} px that the check holds it to there (more than the `
+              + `${fromTheRoom.toFixed(2)} px that fit ${fitting})`
+            : `the ${least.toFixed(2)} px that fit ${fitting}`;
+    expect(fit.fontSize >= least, `${where}, the text is ${fit.fontSize.toFixed(2)} px, at least ${bound}`);
+    const cells = { width: fit.screen.right - fit.screen.left, height: fit.screen.bottom - fit.screen.top };
+    const cell = leastCellAt(least, engine);
+    const fewest = { width: 58 * cell.width, height: 21 * cell.height };
+    const percent = (value, of) => `${((100 * value) / of).toFixed(1)} %`;
     expect(
-        cells.width >= share.width * size.width && cells.height >= share.height * size.height,
-        `${where}, the cells fill ${percent(cells.width / size.width)} of the width and `
-            + `${percent(cells.height / size.height)} of the height, at least ${percent(share.width)} and `
-            + `${percent(share.height)} (58×21 cells of ${least.toFixed(2)} px text)`,
+        cells.width >= fewest.width && cells.height >= fewest.height,
+        `${where}, the cells fill ${percent(cells.width, size.width)} of the width and `
+            + `${percent(cells.height, size.height)} of the height, at least ${percent(fewest.width, size.width)} and `
+            + `${percent(fewest.height, size.height)} (58×21 cells of ${least.toFixed(2)} px text)`,
     );
 }
 
@@ -308,12 +392,23 @@ export function embedAllowance(width) {
     return { padding, controls, around: { width: 2 * padding, height: 2 * padding + controls } };
 }
 
-// In a frame that the embed fills (read by readFitInPage), of `size` as the test
-// set it (by default its own): nothing scrolls, the whole terminal and its controls
-// are inside, with 58 to 80 columns and 21 to 24 rows, the padding and the
-// controls no larger than the embed's allowance, and text as large as the rest
-// of the frame allows, since its host chose its size.
-export function expectFitsItsFrame(fit, where, size = { width: fit.width, height: fit.height }) {
+// The embed in a frame that the test made `size` (or in full screen on a screen
+// of that size), as readFitInPage reads it there: the frame has that size,
+// nothing scrolls, the whole terminal and its controls are inside, with 58 to 80
+// columns and 21 to 24 rows, the padding and the controls no larger than
+// `allowance` (the embed's in a frame of that width, unless given), and text as
+// large as the rest of the frame allows (at least `leastText`, where the check
+// holds it to more), since its host chose its size.
+export function expectTheEmbedFitsAFrameOf(
+    fit,
+    size,
+    where,
+    { allowance = embedAllowance(size.width), leastText } = {},
+) {
+    expect(
+        fit.width === size.width && fit.height === size.height,
+        `${where}, the frame is ${fit.width}×${fit.height} ` + `(${size.width}×${size.height} expected)`,
+    );
     const inside = (box) => box.left >= 0 && box.top >= 0 && box.right <= size.width && box.bottom <= size.height;
     const round = (box) => [box.left, box.top, box.right, box.bottom].map((value) => value.toFixed(1)).join(', ');
     expect(
@@ -330,27 +425,17 @@ export function expectFitsItsFrame(fit, where, size = { width: fit.width, height
         fit.columns >= 58 && fit.columns <= 80 && fit.rows >= 21 && fit.rows <= 24,
         `${where}, the terminal has 58 to 80 columns and 21 to 24 rows (${fit.columns}×${fit.rows})`,
     );
-    const allowance = embedAllowance(size.width);
     expectPaddingAtMost(fit, allowance.padding, where);
     const controls = fit.controls.bottom - fit.controls.top;
     expect(
         controls <= allowance.controls,
         `${where}, the line of controls is at most ${allowance.controls} px high ` + `(${controls.toFixed(1)} px)`,
     );
-    expectTextAsLargeAsTheRoomAllows(fit, roomIn(size, allowance.around), Infinity, where);
+    expectTextAsLargeAsTheRoomAllows(fit, roomIn(size, allowance.around), Infinity, where, leastText);
     console.log(
         `${where}: ${fit.columns}×${fit.rows} cells, text ${fit.fontSize.toFixed(2)} px, terminal at `
             + `${round(fit.terminal)}, controls ${controls.toFixed(1)} px high`,
     );
-}
-
-// In a frame that the test made `size` inside: it has that size, and the embed fits it.
-export function expectFitsAFrameOf(fit, size, where) {
-    expect(
-        fit.width === size.width && fit.height === size.height,
-        `${where}, the frame is ${fit.width}×${fit.height} ` + `(${size.width}×${size.height} expected)`,
-    );
-    expectFitsItsFrame(fit, where, size);
 }
 
 // The gaps between hand-overs, each less the pause between their writes, in

@@ -139,6 +139,12 @@ export async function launchWebKit({ screen = { width: 1280, height: 800 }, swit
     await command('POST', `${path}/timeouts`, { script: evaluateTimeout });
     // The window's size, as hide() found it.
     let rect = null;
+    // The page's viewport, as it reads it.
+    const viewport = () =>
+        command('POST', `${path}/execute/sync`, {
+            script: 'return { width: innerWidth, height: innerHeight };',
+            args: [],
+        });
     const webkit = {
         async goto(url) {
             await command('POST', `${path}/url`, { url });
@@ -185,11 +191,6 @@ export async function launchWebKit({ screen = { width: 1280, height: 800 }, swit
         // toolbar takes some of the window's height); resolves to the viewport as the
         // page reads it once it has changed, or 5 s later.
         async setViewport({ width, height }) {
-            const viewport = () =>
-                command('POST', `${path}/execute/sync`, {
-                    script: 'return { width: innerWidth, height: innerHeight };',
-                    args: [],
-                });
             const window = await command('GET', `${path}/window/rect`);
             const before = await viewport();
             await command('POST', `${path}/window/rect`, {
@@ -205,9 +206,20 @@ export async function launchWebKit({ screen = { width: 1280, height: 800 }, swit
                 .catch(() => {});
             return viewport();
         },
-        // The window's own size, toolbar and all.
+        // Sizes the window itself, toolbar and all; resolves to the page's viewport
+        // once it has changed as much as the window (the toolbar keeps its height),
+        // or 5 s later.
         async setWindowSize({ width, height }) {
+            const window = await command('GET', `${path}/window/rect`);
+            const before = await viewport();
             await command('POST', `${path}/window/rect`, { x: 0, y: 0, width, height });
+            await webkit
+                .waitUntil((wanted) => innerWidth === wanted.width && innerHeight === wanted.height, 5000, {
+                    width: width - window.width + before.width,
+                    height: height - window.height + before.height,
+                })
+                .catch(() => {});
+            return viewport();
         },
         // Clicks the element that `selector` finds, in its middle, as a visitor's
         // pointer does: a gesture of the user's, which full screen needs.
@@ -277,7 +289,7 @@ export async function goToPlace(webkit, { window = null, frames = [] }) {
     }
 }
 
-// A place to drive as a page: { evaluate(fn, arg), waitUntil(fn, milliseconds, ...args) }.
+// A place to drive as a page: { evaluate(fn, arg), waitUntil(fn, milliseconds, ...args), click(selector) }.
 // Commands through views take turns, each going to its place and running there
 // before the next goes elsewhere, however many a check sends at once.
 export function placeView(webkit, place) {
@@ -292,6 +304,7 @@ export function placeView(webkit, place) {
     return {
         evaluate: (fn, arg) => inTurn(() => webkit.evaluate(fn, arg)),
         waitUntil: (fn, milliseconds, ...args) => inTurn(() => webkit.waitUntil(fn, milliseconds, ...args)),
+        click: (selector) => inTurn(() => webkit.click(selector)),
     };
 }
 
