@@ -453,7 +453,7 @@ async function startPostInWebKit(webkit, post, origins, nextWindow) {
             await goToPlace(webkit, { window });
             writeFileSync(
                 join(context.artefacts, `hosts-webkit-${post.site}-${post.file}.png`),
-                Buffer.from(await webkit.send('GET', '/screenshot'), 'base64'),
+                await webkit.screenshot(),
             );
             await closeWindow(webkit, window, nextWindow);
         },
