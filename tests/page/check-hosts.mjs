@@ -323,7 +323,7 @@ async function openPostWindow(browser, engineName, post, origins, nextWindow) {
         ...placeView(browser, { window }),
         async screenshot(path) {
             await goToPlace(browser, { window });
-            writeFileSync(path, Buffer.from(await browser.send('GET', '/screenshot'), 'base64'));
+            writeFileSync(path, await browser.screenshot());
         },
         close: () => closeWindow(browser, window, nextWindow),
     };

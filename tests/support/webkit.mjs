@@ -91,8 +91,10 @@ export async function launchWebKit({ screen = { width: 1280, height: 800 }, swit
     const { display, server: displayServer } = await startDisplay(xvfb, screen);
     const port = await freePort();
     const settings = compactToolbarSettings();
+    // Drawn without compositing: with no GPU, Xvfb's WebKit composites through Mesa's
+    // software GL, which took two to three times the processor (docs/testing.md).
     const driverProcess = spawn(driver, [`--port=${port}`, '--host=127.0.0.1'], {
-        env: { ...process.env, DISPLAY: display, XDG_CONFIG_HOME: settings },
+        env: { ...process.env, DISPLAY: display, XDG_CONFIG_HOME: settings, WEBKIT_DISABLE_COMPOSITING_MODE: '1' },
         stdio: 'ignore',
     });
     const base = `http://127.0.0.1:${port}`;
@@ -252,9 +254,27 @@ export async function launchWebKit({ screen = { width: 1280, height: 800 }, swit
             await command('POST', `${path}/actions`, { actions: [{ type: 'key', id: 'keyboard', actions }] });
             await command('DELETE', `${path}/actions`);
         },
-        // The page's viewport as a PNG.
+        // The page's viewport as a PNG. Drawn without compositing, MiniBrowser takes
+        // it at its next paint, which a page at rest never makes: a pixel of the page's
+        // corner, next to transparent, changes at each frame until it is taken.
         async screenshot() {
-            return Buffer.from(await command('GET', `${path}/screenshot`), 'base64');
+            await command('POST', `${path}/execute/sync`, {
+                script: `const pixel = document.createElement('div');
+                    pixel.id = 'entrevers-check-repaint';
+                    pixel.style.cssText = 'position: fixed; left: 0; top: 0; width: 1px; height: 1px; '
+                        + 'pointer-events: none; background: rgb(0 0 0 / 1%);';
+                    pixel.animate([{ opacity: 0.5 }, { opacity: 1 }], { duration: 100, iterations: Infinity });
+                    document.documentElement.append(pixel);`,
+                args: [],
+            });
+            try {
+                return Buffer.from(await command('GET', `${path}/screenshot`), 'base64');
+            } finally {
+                await command('POST', `${path}/execute/sync`, {
+                    script: "document.getElementById('entrevers-check-repaint')?.remove();",
+                    args: [],
+                });
+            }
         },
         async close() {
             await command('DELETE', path).catch(() => {});
