@@ -19,7 +19,9 @@
 // than a small bound larger). Throughout, the screen's wake lock: held from run 1
 // on, let go while the page is hidden and taken again once it is shown, let go
 // at the host's "slide:stop" and taken again at its "slide:start"; never asked for
-// without the word.
+// without the word. And from the first run to the last, the terminal keeps one
+// size, its text and its cells, whatever the status line says; in Chromium in
+// frames of 360×300 and 480×270 on a loop too, beside the host's two.
 import { join } from 'node:path';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { failAfter } from '../support/browser.mjs';
@@ -44,6 +46,7 @@ import {
     stoppedWords,
     waitingWords,
 } from '../support/show-checks.mjs';
+import { expectOneSizeOnceStarted, recordFitsInPage } from '../support/steady-fit.mjs';
 
 const context = checkArguments(
     'check-loop.mjs loop:ENGINE',
@@ -416,12 +419,19 @@ async function expectOneRunWithoutTheWord(once) {
     );
 }
 
+// In Chromium, frames on a loop beside the host's two, where the line of controls wraps.
+const smallFrames = [
+    { name: '360x300', width: 360, height: 300 },
+    { name: '480x270', width: 480, height: 270 },
+];
+
 async function checkLoop(engineName) {
     const chromium = engineName === 'chromium';
     const hostFolder = join(context.artefacts, 'hosts', `loop-${engineName}`);
     mkdirSync(hostFolder, { recursive: true });
     // WebDriver cannot run a script before the page's: the server puts it first in the page.
-    const beforeScripts = engineName === 'webkit' ? [`() => (${recordWakeLocksInPage})(true)`] : [];
+    const beforeScripts =
+        engineName === 'webkit' ? [`() => (${recordWakeLocksInPage})(true)`, recordFitsInPage.toString()] : [];
     await withPage(
         context,
         {
@@ -434,28 +444,43 @@ async function checkLoop(engineName) {
         async (engine) => {
             let view = engine;
             let once = null;
+            // The views whose terminal keeps one size, each with its name.
+            const steady = [];
+            if (engine.page) await engine.page.evaluateOnNewDocument(recordFitsInPage);
             if (chromium) {
-                const frame = (id, query) =>
+                const frame = (id, query, { width, height } = { width: 440, height: 300 }) =>
                     `<iframe id="${id}" src="${engine.origin}/embed.html${query}" `
-                    + `title="entrevers, le spectacle" width="440" height="300" allow="fullscreen; screen-wake-lock">`
-                    + '</iframe>';
+                    + `title="entrevers, le spectacle" width="${width}" height="${height}" `
+                    + `allow="fullscreen; screen-wake-lock"></iframe>`;
+                // Beside them, in view too (900 px wide), smaller frames on a loop, whose
+                // status line wraps: their terminal alone is judged.
                 writeFileSync(
                     join(hostFolder, 'window.html'),
                     '<!DOCTYPE html>\n<html lang="en">\n<head>\n'
                         + '<meta charset="utf-8">\n<title>A shop window with the show on a loop</title>\n'
-                        + '<link rel="icon" href="data:,">\n<style>body { margin: 0; display: flex; } iframe { border: 0; }'
-                        + '</style>\n</head>\n<body>\n'
-                        + `${frame('loop', '?loop')}\n${frame('once', '')}\n</body>\n</html>\n`,
+                        + '<link rel="icon" href="data:,">\n<style>body { margin: 0; display: flex; flex-wrap: wrap; } '
+                        + 'iframe { border: 0; }</style>\n</head>\n<body>\n'
+                        + `${frame('loop', '?loop')}\n${frame('once', '')}\n`
+                        + `${smallFrames.map((size) => frame(`loop-${size.name}`, `?loop&${size.name}`, size)).join('\n')}\n`
+                        + '</body>\n</html>\n',
                 );
                 await engine.page.evaluateOnNewDocument(recordWakeLocksInPage, false);
                 await engine.openHost('/window.html');
                 view = await waitForFrame(engine, 'embed.html?loop');
                 once = await waitForFrame(engine, 'embed.html');
+                steady.push([view, 'in the 440×300 frame on a loop'], [once, 'in the 440×300 frame that plays once']);
+                for (const size of smallFrames) {
+                    steady.push([
+                        await waitForFrame(engine, `embed.html?loop&${size.name}`),
+                        `in the ${size.name} frame on a loop`,
+                    ]);
+                }
                 // Asked once now, the frame holds already what the driver puts in it to wait there.
                 await once.waitUntil(() => window.show?.terminal, 20000);
             } else {
                 if (engine.page) await engine.page.evaluateOnNewDocument(recordWakeLocksInPage, false);
                 await engine.open('/index.html?loop');
+                steady.push([view, 'in index.html?loop']);
             }
             const locks0 = await readWakeLocks(view, () => true);
             expect(
@@ -680,6 +705,8 @@ async function checkLoop(engineName) {
                         + `too, ${kib(atRun2.heap.used)} then ${kib(atRun4.heap.used)} KiB)`,
                 );
             }
+            // Three runs and their holds, a fourth begun: the text never changed size.
+            for (const [steadyView, where] of steady) await expectOneSizeOnceStarted(steadyView, where);
             await engine.shoot(`loop-${engineName}`);
         },
     );
