@@ -32,8 +32,11 @@ function roomForCells(frame) {
         const stage = document.getElementById('stage');
         return {
             width: stage.clientWidth - framePadding(['Left', 'Right']),
+            // The controls' height to its fraction of a pixel, which offsetHeight rounds.
             height:
-                stage.clientHeight - document.getElementById('controls').offsetHeight - framePadding(['Top', 'Bottom']),
+                stage.clientHeight
+                - document.getElementById('controls').getBoundingClientRect().height
+                - framePadding(['Top', 'Bottom']),
         };
     }
     const parent = frame.parentElement;
@@ -141,8 +144,9 @@ function fitTerminal(terminal, spacing) {
 }
 
 // Fits `terminal` now and whenever the screen changes: a resize, a turn, full
-// screen entered or left, or the line of controls below it grown or shrunk
-// (its status line wraps, a button shows). Offers full screen where the browser lets an
+// screen entered or left, or the line of controls below it grown or shrunk (the
+// full-screen button shows, the visitor's text spacing changes; not its words,
+// whose largest it holds room for: word-room.js). Offers full screen where the browser lets an
 // element have it (not the iPhone's Safari), from a button, which the keyboard
 // reaches too; Escape leaves it, as the browser makes it.
 export function keepFitted(terminal) {

@@ -22,6 +22,7 @@ import { whenFirstSeen } from './sight.js';
 import { keepOutOfTheKeyboard } from './terminal-input.js';
 import { createVisitorPause } from './visitor-pause.js';
 import { createScreenKeeper } from './wake-lock.js';
+import { holdRoomForWords } from './word-room.js';
 
 const show = {
     terminal: null,
@@ -82,9 +83,12 @@ function openTerminal() {
 }
 
 const waitingWords = "Le spectacle commencera dès qu'il sera en vue.";
+const startedWords = "Le spectacle a commencé : dix secondes de silence d'abord.";
 // After a host's "slide:stop", once the show has begun: only its "slide:start" plays it again.
 const stoppedWords = 'Le spectacle recommencera quand sa page le demandera.';
 const pausedWords = 'Le spectacle est en pause.';
+const resumedWords = 'Le spectacle reprend.';
+const endedWords = 'Le spectacle est terminé.';
 
 // The run under way, from the moment it is asked for until main returns: its
 // AbortController and the visitor's pause of it.
@@ -172,7 +176,7 @@ async function play(signal, visitorPause) {
                 if (show.startedAt > 0) return;
                 show.startedAt = startedAt;
                 show.runs += 1;
-                say("Le spectacle a commencé : dix secondes de silence d'abord.");
+                say(startedWords);
                 clearStatusOnHandOver = true;
             },
         });
@@ -189,7 +193,7 @@ async function play(signal, visitorPause) {
         offer('pause');
         waitForTheNextRun();
     } else {
-        say('Le spectacle est terminé.');
+        say(endedWords);
         offer('replay');
     }
 }
@@ -224,7 +228,7 @@ function resumeShow() {
     show.paused = false;
     offer('pause');
     if (run !== null) {
-        say('Le spectacle reprend.');
+        say(resumedWords);
         clearStatusOnHandOver = true;
         run.pause.resume();
     } else if (holdPaused) {
@@ -297,6 +301,19 @@ function start() {
         say('Ce navigateur ne sait pas jouer le spectacle : il est trop ancien.');
         return;
     }
+    // The line of controls keeps one size through every run and hold, and at the
+    // end, whatever its words say: the status line's (all but an error's, which
+    // ends the show) and the button's.
+    holdRoomForWords(document.getElementById('status'), [
+        waitingWords,
+        startedWords,
+        pausedWords,
+        resumedWords,
+        endedWords,
+        holdWords,
+        stoppedWords,
+    ]);
+    holdRoomForWords(document.getElementById('show-control'), Object.values(controlWords));
     document.getElementById('show-control').addEventListener('click', pressControl);
     listenToHost({
         start: () => {

@@ -15,8 +15,9 @@
 //                       "slide:start" plays the show from the beginning, or again once it is
 //                       over; no other message, from the host or another frame, changes anything
 //   frames:ENGINE       frames of several sizes on one page: the whole terminal inside each, no
-//                       scroll bar, the text as large as the frame allows, the exact final
-//                       screen, axe-core finds nothing; refitted when a frame is resized
+//                       scroll bar, the text as large as the frame allows and of one size
+//                       from the show's start to its end, the exact final screen, axe-core
+//                       finds nothing; refitted when a frame is resized
 //   disk:ENGINE         embed.html from the unpacked zip, opened from disk, then framed by a
 //                       page on disk
 // ENGINE is chromium (throttling hidden tabs, as visitors' does) or firefox; background,
@@ -59,6 +60,7 @@ import {
     stoppedWords,
     waitingWords,
 } from '../support/show-checks.mjs';
+import { expectOneSizeOnceStarted, recordFitsInPage } from '../support/steady-fit.mjs';
 
 const engines = ['chromium', 'firefox'];
 const inWebKit = ['background', 'down-a-post', 'slides', 'host', 'frames'];
@@ -637,7 +639,14 @@ const axeSource = () => readFileSync(axePath(), 'utf8');
 async function checkFrames(engineName) {
     const names = Object.keys(frameSizes);
     const height = names.reduce((sum, name) => sum + frameSizes[name].height + 16, 16);
-    await withPage(context, { engine: engineName, hostFolder, viewport: { width: 1000, height } }, async (engine) => {
+    const options = {
+        engine: engineName,
+        hostFolder,
+        viewport: { width: 1000, height },
+        beforeScripts: [recordFitsInPage],
+    };
+    await withPage(context, options, async (engine) => {
+        await engine.page?.evaluateOnNewDocument(recordFitsInPage);
         await engine.openHost(
             writeHost('frames.html', {
                 title: 'The show in frames of every size',
@@ -677,6 +686,7 @@ async function checkFrames(engineName) {
                     + `allows it (${size.fullScreen ? 'allowed' : 'not allowed'}; ${fit.fullScreenOffered ? 'offered' : 'not offered'})`,
             );
             expectFinalScreen(expected, await views[index].evaluate(readScreenInPage));
+            await expectOneSizeOnceStarted(views[index], where);
             if (engineName === 'webkit') await views[index].evaluate((source) => (0, eval)(source), axeSource());
             else await views[index].frame.addScriptTag({ path: axePath() });
             await expectNoAxeViolation(views[index], where);

@@ -22,7 +22,10 @@
 // collected, no more than a small bound larger). Throughout, the screen's wake
 // lock: held from run 1 on, let go while the page is hidden and taken again once
 // it is shown, let go at the host's "slide:stop" and taken again at its
-// "slide:start"; never asked for without the word.
+// "slide:start"; never asked for without the word. And from the first run to the
+// last, the terminal keeps one size, its text and its cells, whatever the status
+// line says; in Chromium in frames of 360×300 and 480×270 on a loop too, beside the
+// host's two.
 import { join } from 'node:path';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { failAfter } from '../support/browser.mjs';
@@ -47,6 +50,7 @@ import {
     stoppedWords,
     waitingWords,
 } from '../support/show-checks.mjs';
+import { expectOneSizeOnceStarted, recordFitsInPage } from '../support/steady-fit.mjs';
 
 const context = checkArguments(
     'check-loop.mjs loop:ENGINE',
@@ -512,16 +516,28 @@ async function expectOneRunWithoutTheWord(once) {
     );
 }
 
+// In Chromium, frames on a loop beside the host's two, where the line of controls wraps.
+const smallFrames = [
+    { name: '360x300', width: 360, height: 300 },
+    { name: '480x270', width: 480, height: 270 },
+];
+
 async function checkLoop(engineName) {
     const chromium = engineName === 'chromium';
     const hostFolder = join(context.artefacts, 'hosts', `loop-${engineName}`);
     mkdirSync(hostFolder, { recursive: true });
     // Before the page's scripts, in this order: the wake locks' record (in WebKit, with
-    // its stand-in), the check's own visibility listener, so that what the page holds
-    // is the page's alone, and the watcher of what it holds. WebDriver cannot run a
-    // script before the page's: there the server puts them first in the page.
+    // its stand-in), the check's own visibility listener and the record of its fits,
+    // so that what the page holds is the page's alone, and the watcher of what it
+    // holds. WebDriver cannot run a script before the page's: there the server puts
+    // them first in the page.
     const webkit = engineName === 'webkit';
-    const before = [[recordWakeLocksInPage, webkit], [recordVisibilityInPage], [watchWhatThePageHoldsInPage]];
+    const before = [
+        [recordWakeLocksInPage, webkit],
+        [recordVisibilityInPage],
+        [recordFitsInPage],
+        [watchWhatThePageHoldsInPage],
+    ];
     const beforeScripts = webkit ? before.map(([script, ...arg]) => `() => (${script})(${arg.map(String)})`) : [];
     await withPage(
         context,
@@ -535,23 +551,36 @@ async function checkLoop(engineName) {
         async (engine) => {
             let view = engine;
             let once = null;
+            // The views whose terminal keeps one size, each with its name.
+            const steady = [];
             if (chromium) {
-                const frame = (id, query) =>
+                const frame = (id, query, { width, height } = { width: 440, height: 300 }) =>
                     `<iframe id="${id}" src="${engine.origin}/embed.html${query}" `
-                    + `title="entrevers, le spectacle" width="440" height="300" allow="fullscreen; screen-wake-lock">`
-                    + '</iframe>';
+                    + `title="entrevers, le spectacle" width="${width}" height="${height}" `
+                    + `allow="fullscreen; screen-wake-lock"></iframe>`;
+                // Beside them, in view too (900 px wide), smaller frames on a loop, whose
+                // status line wraps: their terminal alone is judged.
                 writeFileSync(
                     join(hostFolder, 'window.html'),
                     '<!DOCTYPE html>\n<html lang="en">\n<head>\n'
                         + '<meta charset="utf-8">\n<title>A shop window with the show on a loop</title>\n'
-                        + '<link rel="icon" href="data:,">\n<style>body { margin: 0; display: flex; } iframe { border: 0; }'
-                        + '</style>\n</head>\n<body>\n'
-                        + `${frame('loop', '?loop')}\n${frame('once', '')}\n</body>\n</html>\n`,
+                        + '<link rel="icon" href="data:,">\n<style>body { margin: 0; display: flex; flex-wrap: wrap; } '
+                        + 'iframe { border: 0; }</style>\n</head>\n<body>\n'
+                        + `${frame('loop', '?loop')}\n${frame('once', '')}\n`
+                        + `${smallFrames.map((size) => frame(`loop-${size.name}`, `?loop&${size.name}`, size)).join('\n')}\n`
+                        + '</body>\n</html>\n',
                 );
                 for (const [script, ...arg] of before) await engine.page.evaluateOnNewDocument(script, ...arg);
                 await engine.openHost('/window.html');
                 view = await waitForFrame(engine, 'embed.html?loop');
                 once = await waitForFrame(engine, 'embed.html');
+                steady.push([view, 'in the 440×300 frame on a loop'], [once, 'in the 440×300 frame that plays once']);
+                for (const size of smallFrames) {
+                    steady.push([
+                        await waitForFrame(engine, `embed.html?loop&${size.name}`),
+                        `in the ${size.name} frame on a loop`,
+                    ]);
+                }
                 // Asked once now, the frame holds already what the driver puts in it to wait there.
                 await once.waitUntil(() => window.show?.terminal, 20000);
             } else {
@@ -559,6 +588,7 @@ async function checkLoop(engineName) {
                     for (const [script, ...arg] of before) await engine.page.evaluateOnNewDocument(script, ...arg);
                 }
                 await engine.open('/index.html?loop');
+                steady.push([view, 'in index.html?loop']);
             }
             const locks0 = await readWakeLocks(view, () => true);
             expect(
@@ -828,6 +858,8 @@ async function checkLoop(engineName) {
                         + `too, ${kib(atRun2.heap.used)} then ${kib(atRun4.heap.used)} KiB)`,
                 );
             }
+            // Three runs and their holds, a fourth begun: the text never changed size.
+            for (const [steadyView, where] of steady) await expectOneSizeOnceStarted(steadyView, where);
             await engine.shoot(`loop-${engineName}`);
         },
     );
