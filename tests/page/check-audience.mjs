@@ -47,16 +47,14 @@ import {
     withPage,
     writeHostPage,
 } from '../support/page-driver.mjs';
+import { expect, finish, skipped } from '../support/report.mjs';
 import {
-    expect,
     expectedLinesAfter,
     expectFinalScreen,
     expectTheEmbedFitsAFrameOf,
-    finish,
     readFitInPage,
     readScreenInPage,
     readStageInPage,
-    skipped,
     stoppedWords,
     waitingWords,
 } from '../support/show-checks.mjs';

@@ -22,7 +22,8 @@ import {
     waitForStart,
     withPage,
 } from '../support/page-driver.mjs';
-import { expect, expectedLinesAfter, finish, readStageInPage } from '../support/show-checks.mjs';
+import { expect, finish } from '../support/report.mjs';
+import { expectedLinesAfter, readStageInPage } from '../support/show-checks.mjs';
 
 const context = checkArguments(
     'check-hidden-tab.mjs away:ENGINE|away-to-end:ENGINE|away-then-to-end:webkit',

@@ -37,16 +37,9 @@ import {
     waitForStart,
     webKitFrameView,
 } from '../support/page-driver.mjs';
-import {
-    expect,
-    expectTheEmbedFitsAFrameOf,
-    finish,
-    readFitInPage,
-    readStageInPage,
-    skipped,
-    waitingWords,
-} from '../support/show-checks.mjs';
+import { expect, finish, skipped } from '../support/report.mjs';
 import { recordErrorsInPage, serveFolder } from '../support/serve.mjs';
+import { expectTheEmbedFitsAFrameOf, readFitInPage, readStageInPage, waitingWords } from '../support/show-checks.mjs';
 import { closeWindow, goToPlace, launchWebKit, openWindow, placeView } from '../support/webkit.mjs';
 
 const sites = ['same-site', 'other-site'];

@@ -21,7 +21,8 @@ import {
     withPage,
     writeHostPage,
 } from '../support/page-driver.mjs';
-import { expect, finish, readStageInPage } from '../support/show-checks.mjs';
+import { expect, finish } from '../support/report.mjs';
+import { readStageInPage } from '../support/show-checks.mjs';
 
 const context = checkArguments(
     'check-keyboard.mjs article:ENGINE',

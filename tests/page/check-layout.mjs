@@ -41,15 +41,14 @@ import {
     withPage,
     writeHostPage,
 } from '../support/page-driver.mjs';
+import { expect, finish } from '../support/report.mjs';
 import {
     barFrameWrites,
     colourHues,
-    expect,
     expectFinalScreen,
     expectPaddingAtMost,
     expectTheEmbedFitsAFrameOf,
     expectTextAsLargeAsTheRoomAllows,
-    finish,
     readFitInPage,
     readScreenInPage,
     readStageInPage,

@@ -8,8 +8,8 @@
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { fail, launchChromium } from '../support/browser.mjs';
+import { expect, finish } from '../support/report.mjs';
 import { serveFolder } from '../support/serve.mjs';
-import { expect, finish } from '../support/show-checks.mjs';
 
 const [mode, ...rest] = process.argv.slice(2);
 let lighthouse;

@@ -42,14 +42,8 @@ import {
     waitForFrame,
     withPage,
 } from '../support/page-driver.mjs';
-import {
-    expect,
-    finish,
-    readShowInPage,
-    readStageInPage,
-    stoppedWords,
-    waitingWords,
-} from '../support/show-checks.mjs';
+import { expect, finish } from '../support/report.mjs';
+import { readShowInPage, readStageInPage, stoppedWords, waitingWords } from '../support/show-checks.mjs';
 import { expectOneSizeOnceStarted, recordFitsInPage } from '../support/steady-fit.mjs';
 
 const context = checkArguments(

@@ -26,11 +26,10 @@ import {
     waitForStart,
     withPage,
 } from '../support/page-driver.mjs';
+import { expect, finish } from '../support/report.mjs';
 import {
     barFrameWrites,
-    expect,
     expectFinalScreen,
-    finish,
     readScreenInPage,
     readShowInPage,
     readStageInPage,

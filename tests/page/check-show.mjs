@@ -30,16 +30,8 @@ import {
     waitForStart,
     withPage,
 } from '../support/page-driver.mjs';
-import {
-    barFrameWrites,
-    bytesToText,
-    expect,
-    expectLine,
-    finish,
-    framePrefix,
-    readScreenInPage,
-    skipped,
-} from '../support/show-checks.mjs';
+import { expect, finish, skipped } from '../support/report.mjs';
+import { barFrameWrites, bytesToText, expectLine, framePrefix, readScreenInPage } from '../support/show-checks.mjs';
 
 const context = checkArguments(
     'check-show.mjs exact|real:ENGINE|disk:ENGINE',

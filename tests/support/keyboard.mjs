@@ -10,7 +10,7 @@
 // (WebDriver does so), so a frame is read only while the page says it holds the
 // focus: the walk leaves the focus where the keys put it.
 import { offersInPage } from './page-driver.mjs';
-import { expect } from './show-checks.mjs';
+import { expect } from './report.mjs';
 
 // How long a key's effect may take to reach the document that it moves the
 // focus to (another process, for a frame of another site).

@@ -9,10 +9,10 @@ import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { fail, failAfter } from './browser.mjs';
 import { openEngine } from './engines.mjs';
+import { expect } from './report.mjs';
 import { serveFolder } from './serve.mjs';
 import {
     bytesToText,
-    expect,
     expectFinalScreen,
     expectHandOvers,
     gapErrors,

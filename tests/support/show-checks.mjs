@@ -2,6 +2,7 @@
 // hand-written show and final screen (printed as JSON by the tests' own
 // program), and the in-page readers of the page's record and terminal.
 import { execFileSync } from 'node:child_process';
+import { expect } from './report.mjs';
 
 export const framePrefix = '\r\x1b[1;32m';
 const colourNames = { '-1': 'default', 1: 'red', 2: 'green', 4: 'blue' };
@@ -11,26 +12,6 @@ export const colourHues = { '-1': 'grey', 1: 'red', 2: 'green', 4: 'blue' };
 export const waitingWords = "Le spectacle commencera dès qu'il sera en vue.";
 // What it says once a host's "slide:stop" has ended a show that had begun: nothing starts it on sight then.
 export const stoppedWords = 'Le spectacle recommencera quand sa page le demandera.';
-
-let failures = 0;
-
-// Says ok or FAILED, counts the failures, and returns whether it held.
-export function expect(ok, what) {
-    console.log(`${ok ? 'ok' : 'FAILED'}: ${what}`);
-    if (!ok) failures += 1;
-    return ok;
-}
-
-// Says, in the check's output, a step that is not run `where` (in an engine, from
-// disk) and why, so that what a pass leaves unjudged is read beside what it judged.
-export function skipped(where, step, why) {
-    console.log(`skipped ${where}: ${step} (${why})`);
-}
-
-export function finish() {
-    console.log(failures === 0 ? 'passed' : `${failures} checks failed`);
-    process.exit(failures === 0 ? 0 : 1);
-}
 
 export function loadExpected(program) {
     return JSON.parse(execFileSync(program, { encoding: 'utf8' }));

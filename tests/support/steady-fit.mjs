@@ -2,7 +2,7 @@
 // one size and its cells one number, whatever the status line and the button
 // say, run after run and in every hold, as a screen that nobody sits at must
 // look the same every minute.
-import { expect } from './show-checks.mjs';
+import { expect } from './report.mjs';
 
 // In the page, before its scripts: notes in window.fits each size the terminal
 // is drawn at, as the page draws it, frame after frame (its font size, columns
