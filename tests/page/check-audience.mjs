@@ -47,14 +47,12 @@ import {
     withPage,
     writeHostPage,
 } from '../support/page-driver.mjs';
+import { readFitInPage, readScreenInPage, readStageInPage } from '../support/page-readers.mjs';
 import { expect, finish, skipped } from '../support/report.mjs';
 import {
     expectedLinesAfter,
     expectFinalScreen,
     expectTheEmbedFitsAFrameOf,
-    readFitInPage,
-    readScreenInPage,
-    readStageInPage,
     stoppedWords,
     waitingWords,
 } from '../support/show-checks.mjs';

@@ -22,8 +22,9 @@ import {
     waitForStart,
     withPage,
 } from '../support/page-driver.mjs';
+import { readStageInPage } from '../support/page-readers.mjs';
 import { expect, finish } from '../support/report.mjs';
-import { expectedLinesAfter, readStageInPage } from '../support/show-checks.mjs';
+import { expectedLinesAfter } from '../support/show-checks.mjs';
 
 const context = checkArguments(
     'check-hidden-tab.mjs away:ENGINE|away-to-end:ENGINE|away-then-to-end:webkit',

@@ -37,9 +37,10 @@ import {
     waitForStart,
     webKitFrameView,
 } from '../support/page-driver.mjs';
+import { readFitInPage, readStageInPage } from '../support/page-readers.mjs';
 import { expect, finish, skipped } from '../support/report.mjs';
 import { recordErrorsInPage, serveFolder } from '../support/serve.mjs';
-import { expectTheEmbedFitsAFrameOf, readFitInPage, readStageInPage, waitingWords } from '../support/show-checks.mjs';
+import { expectTheEmbedFitsAFrameOf, waitingWords } from '../support/show-checks.mjs';
 import { closeWindow, goToPlace, launchWebKit, openWindow, placeView } from '../support/webkit.mjs';
 
 const sites = ['same-site', 'other-site'];

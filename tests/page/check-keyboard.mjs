@@ -21,8 +21,8 @@ import {
     withPage,
     writeHostPage,
 } from '../support/page-driver.mjs';
+import { readStageInPage } from '../support/page-readers.mjs';
 import { expect, finish } from '../support/report.mjs';
-import { readStageInPage } from '../support/show-checks.mjs';
 
 const context = checkArguments(
     'check-keyboard.mjs article:ENGINE',

@@ -41,6 +41,7 @@ import {
     withPage,
     writeHostPage,
 } from '../support/page-driver.mjs';
+import { readFitInPage, readScreenInPage, readStageInPage } from '../support/page-readers.mjs';
 import { expect, finish } from '../support/report.mjs';
 import {
     barFrameWrites,
@@ -49,9 +50,6 @@ import {
     expectPaddingAtMost,
     expectTheEmbedFitsAFrameOf,
     expectTextAsLargeAsTheRoomAllows,
-    readFitInPage,
-    readScreenInPage,
-    readStageInPage,
     roomIn,
 } from '../support/show-checks.mjs';
 

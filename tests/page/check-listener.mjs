@@ -6,8 +6,8 @@
 //   node check-listener.mjs listener:ENGINE PAGE_FOLDER EXPECTED_SHOW_PROGRAM ARTEFACT_FOLDER
 import { engineNames } from '../support/engines.mjs';
 import { checkArguments, earliness, waitForEnd, withPage } from '../support/page-driver.mjs';
+import { readShowInPage } from '../support/page-readers.mjs';
 import { expect, finish, skipped } from '../support/report.mjs';
-import { readShowInPage } from '../support/show-checks.mjs';
 
 const context = checkArguments(
     'check-listener.mjs listener:ENGINE',

@@ -42,8 +42,9 @@ import {
     waitForFrame,
     withPage,
 } from '../support/page-driver.mjs';
+import { readShowInPage, readStageInPage } from '../support/page-readers.mjs';
 import { expect, finish } from '../support/report.mjs';
-import { readShowInPage, readStageInPage, stoppedWords, waitingWords } from '../support/show-checks.mjs';
+import { stoppedWords, waitingWords } from '../support/show-checks.mjs';
 import { expectOneSizeOnceStarted, recordFitsInPage } from '../support/steady-fit.mjs';
 
 const context = checkArguments(

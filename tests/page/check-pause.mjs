@@ -26,14 +26,9 @@ import {
     waitForStart,
     withPage,
 } from '../support/page-driver.mjs';
+import { readScreenInPage, readShowInPage, readStageInPage } from '../support/page-readers.mjs';
 import { expect, finish } from '../support/report.mjs';
-import {
-    barFrameWrites,
-    expectFinalScreen,
-    readScreenInPage,
-    readShowInPage,
-    readStageInPage,
-} from '../support/show-checks.mjs';
+import { barFrameWrites, expectFinalScreen } from '../support/show-checks.mjs';
 
 const context = checkArguments(
     'check-pause.mjs pause:ENGINE',

@@ -30,8 +30,9 @@ import {
     waitForStart,
     withPage,
 } from '../support/page-driver.mjs';
+import { readScreenInPage } from '../support/page-readers.mjs';
 import { expect, finish, skipped } from '../support/report.mjs';
-import { barFrameWrites, bytesToText, expectLine, framePrefix, readScreenInPage } from '../support/show-checks.mjs';
+import { barFrameWrites, bytesToText, expectLine, framePrefix } from '../support/show-checks.mjs';
 
 const context = checkArguments(
     'check-show.mjs exact|real:ENGINE|disk:ENGINE',

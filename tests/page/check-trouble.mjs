@@ -23,8 +23,9 @@ import {
     withPage,
 } from '../support/page-driver.mjs';
 import { forThePage, removeWhatTheOldestLack, whatTheOldestLack } from '../support/oldest-browsers.mjs';
+import { readShowInPage } from '../support/page-readers.mjs';
 import { expect, finish, skipped } from '../support/report.mjs';
-import { bytesToText, readShowInPage } from '../support/show-checks.mjs';
+import { bytesToText } from '../support/show-checks.mjs';
 
 const context = checkArguments(
     'check-trouble.mjs fallback[:webkit]|failed-load[:webkit]|oldest:ENGINE',

@@ -9,18 +9,10 @@ import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { fail, failAfter } from './browser.mjs';
 import { openEngine } from './engines.mjs';
+import { readForeignResourcesInPage, readScreenInPage, readShowInPage } from './page-readers.mjs';
 import { expect } from './report.mjs';
 import { serveFolder } from './serve.mjs';
-import {
-    bytesToText,
-    expectFinalScreen,
-    expectHandOvers,
-    gapErrors,
-    loadExpected,
-    readForeignResourcesInPage,
-    readScreenInPage,
-    readShowInPage,
-} from './show-checks.mjs';
+import { bytesToText, expectFinalScreen, expectHandOvers, gapErrors, loadExpected } from './show-checks.mjs';
 import { placeView } from './webkit.mjs';
 
 // How late a real run may be on a busy machine (with the whole suite on two
