@@ -27,6 +27,7 @@ import { mkdirSync, symlinkSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { readFileSync } from 'node:fs';
+import { expectTheEmbedFitsAFrameOf } from '../support/layout-bounds.mjs';
 import {
     axePath,
     checkArguments,
@@ -49,13 +50,7 @@ import {
 } from '../support/page-driver.mjs';
 import { readFitInPage, readScreenInPage, readStageInPage } from '../support/page-readers.mjs';
 import { expect, finish, skipped } from '../support/report.mjs';
-import {
-    expectedLinesAfter,
-    expectFinalScreen,
-    expectTheEmbedFitsAFrameOf,
-    stoppedWords,
-    waitingWords,
-} from '../support/show-checks.mjs';
+import { expectedLinesAfter, expectFinalScreen, stoppedWords, waitingWords } from '../support/show-checks.mjs';
 import { expectOneSizeOnceStarted, recordFitsInPage } from '../support/steady-fit.mjs';
 
 const engines = ['chromium', 'firefox'];

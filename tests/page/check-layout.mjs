@@ -29,6 +29,12 @@ import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { hueName } from '../support/browser.mjs';
 import {
+    expectPaddingAtMost,
+    expectTheEmbedFitsAFrameOf,
+    expectTextAsLargeAsTheRoomAllows,
+    roomIn,
+} from '../support/layout-bounds.mjs';
+import {
     axePath,
     checkArguments,
     expectNoAxeViolation,
@@ -43,15 +49,7 @@ import {
 } from '../support/page-driver.mjs';
 import { readFitInPage, readScreenInPage, readStageInPage } from '../support/page-readers.mjs';
 import { expect, finish } from '../support/report.mjs';
-import {
-    barFrameWrites,
-    colourHues,
-    expectFinalScreen,
-    expectPaddingAtMost,
-    expectTheEmbedFitsAFrameOf,
-    expectTextAsLargeAsTheRoomAllows,
-    roomIn,
-} from '../support/show-checks.mjs';
+import { barFrameWrites, colourHues, expectFinalScreen } from '../support/show-checks.mjs';
 
 // The screens the page is checked on.
 const viewports = {
