@@ -12,7 +12,8 @@ import { openEngine } from './engines.mjs';
 import { readForeignResourcesInPage, readScreenInPage, readShowInPage } from './page-readers.mjs';
 import { expect } from './report.mjs';
 import { serveFolder } from './serve.mjs';
-import { bytesToText, expectFinalScreen, expectHandOvers, gapErrors, loadExpected } from './show-checks.mjs';
+import { bytesToText, expectFinalScreen, loadExpected } from './show-checks.mjs';
+import { expectHandOvers, gapErrors } from './timing-judgments.mjs';
 import { placeView } from './webkit.mjs';
 
 // How late a real run may be on a busy machine (with the whole suite on two
