@@ -50,7 +50,8 @@ import {
 } from '../support/page-driver.mjs';
 import { readFitInPage, readScreenInPage, readStageInPage } from '../support/page-readers.mjs';
 import { expect, finish, skipped } from '../support/report.mjs';
-import { expectedLinesAfter, expectFinalScreen, stoppedWords, waitingWords } from '../support/show-checks.mjs';
+import { expectFinalScreen } from '../support/screen-judgments.mjs';
+import { expectedLinesAfter, stoppedWords, waitingWords } from '../support/show-checks.mjs';
 import { expectOneSizeOnceStarted, recordFitsInPage } from '../support/steady-fit.mjs';
 
 const engines = ['chromium', 'firefox'];

@@ -49,7 +49,8 @@ import {
 } from '../support/page-driver.mjs';
 import { readFitInPage, readScreenInPage, readStageInPage } from '../support/page-readers.mjs';
 import { expect, finish } from '../support/report.mjs';
-import { barFrameWrites, colourHues, expectFinalScreen } from '../support/show-checks.mjs';
+import { expectFinalScreen } from '../support/screen-judgments.mjs';
+import { barFrameWrites, colourHues } from '../support/show-checks.mjs';
 
 // The screens the page is checked on.
 const viewports = {

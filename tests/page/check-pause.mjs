@@ -28,7 +28,8 @@ import {
 } from '../support/page-driver.mjs';
 import { readScreenInPage, readShowInPage, readStageInPage } from '../support/page-readers.mjs';
 import { expect, finish } from '../support/report.mjs';
-import { barFrameWrites, expectFinalScreen } from '../support/show-checks.mjs';
+import { expectFinalScreen } from '../support/screen-judgments.mjs';
+import { barFrameWrites } from '../support/show-checks.mjs';
 
 const context = checkArguments(
     'check-pause.mjs pause:ENGINE',

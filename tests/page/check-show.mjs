@@ -32,7 +32,8 @@ import {
 } from '../support/page-driver.mjs';
 import { readScreenInPage } from '../support/page-readers.mjs';
 import { expect, finish, skipped } from '../support/report.mjs';
-import { barFrameWrites, bytesToText, expectLine, framePrefix } from '../support/show-checks.mjs';
+import { expectLine } from '../support/screen-judgments.mjs';
+import { barFrameWrites, bytesToText, framePrefix } from '../support/show-checks.mjs';
 
 const context = checkArguments(
     'check-show.mjs exact|real:ENGINE|disk:ENGINE',

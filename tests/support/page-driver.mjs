@@ -11,8 +11,9 @@ import { fail, failAfter } from './browser.mjs';
 import { openEngine } from './engines.mjs';
 import { readForeignResourcesInPage, readScreenInPage, readShowInPage } from './page-readers.mjs';
 import { expect } from './report.mjs';
+import { expectFinalScreen } from './screen-judgments.mjs';
 import { serveFolder } from './serve.mjs';
-import { bytesToText, expectFinalScreen, loadExpected } from './show-checks.mjs';
+import { bytesToText, loadExpected } from './show-checks.mjs';
 import { expectHandOvers, gapErrors } from './timing-judgments.mjs';
 import { placeView } from './webkit.mjs';
 

@@ -2,10 +2,8 @@
 // hand-written show and final screen (printed as JSON by the tests' own
 // program), and the in-page readers of the page's record and terminal.
 import { execFileSync } from 'node:child_process';
-import { expect } from './report.mjs';
 
 export const framePrefix = '\r\x1b[1;32m';
-const colourNames = { '-1': 'default', 1: 'red', 2: 'green', 4: 'blue' };
 // The hue each colour of the final screen is drawn in, as browser.mjs's hueName names it.
 export const colourHues = { '-1': 'grey', 1: 'red', 2: 'green', 4: 'blue' };
 // What the status line says while the show waits to be seen (web/page.js, docs/web.md).
@@ -58,31 +56,4 @@ export function expectedLinesAfter(expected, count) {
             .join('')
             .trimEnd(),
     );
-}
-
-export function expectLine(line, wantedText, bold, colour, where) {
-    let ok = expect(
-        line.text === wantedText,
-        `${where} reads ${JSON.stringify(wantedText)}`
-            + (line.text === wantedText ? '' : ` (it reads ${JSON.stringify(line.text)})`),
-    );
-    const wrong = line.cells.filter((cell) => cell.bold !== bold || cell.colour !== colour).length;
-    ok =
-        expect(
-            wrong === 0,
-            `${where} is ${bold ? 'bold ' : ''}${colourNames[colour]} in every cell (${wrong} cells are not)`,
-        ) && ok;
-    return ok;
-}
-
-// The 20 lines of the hand-written final screen, the blank rest, and the cursor;
-// the terminal has 21 to 24 rows, as many as the screen has room for.
-export function expectFinalScreen(expected, screen) {
-    expect(screen.rows >= 21 && screen.rows <= 24, `the terminal has 21 to 24 rows (${screen.rows})`);
-    expected.finalScreen.forEach((line, row) => {
-        expectLine(screen.lines[row], line.text, line.bold, line.colour, `line ${row + 1}`);
-    });
-    const restBlank = screen.lines.slice(expected.finalScreen.length).every((line) => line.text === '');
-    expect(restBlank, `lines 21 to ${screen.rows} are blank`);
-    expect(screen.cursorRow === 20 && screen.cursorColumn === 0, 'the cursor ends at the start of line 21');
 }
