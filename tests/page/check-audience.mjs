@@ -27,6 +27,7 @@ import { mkdirSync, symlinkSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { readFileSync } from 'node:fs';
+import { expectedLinesAfter, stoppedWords, waitingWords } from '../support/expected-show.mjs';
 import { expectTheEmbedFitsAFrameOf } from '../support/layout-bounds.mjs';
 import {
     axePath,
@@ -51,7 +52,6 @@ import {
 import { readFitInPage, readScreenInPage, readStageInPage } from '../support/page-readers.mjs';
 import { expect, finish, skipped } from '../support/report.mjs';
 import { expectFinalScreen } from '../support/screen-judgments.mjs';
-import { expectedLinesAfter, stoppedWords, waitingWords } from '../support/show-checks.mjs';
 import { expectOneSizeOnceStarted, recordFitsInPage } from '../support/steady-fit.mjs';
 
 const engines = ['chromium', 'firefox'];

@@ -12,6 +12,7 @@
 // The page records when it was hidden and shown, and that its own timers were
 // throttled meanwhile (every engine wakes a hidden page's about once a second),
 // so that the check shows its tab was hidden as a visitor's is.
+import { expectedLinesAfter } from '../support/expected-show.mjs';
 import {
     checkArguments,
     expectTheWholeShow,
@@ -24,7 +25,6 @@ import {
 } from '../support/page-driver.mjs';
 import { readStageInPage } from '../support/page-readers.mjs';
 import { expect, finish } from '../support/report.mjs';
-import { expectedLinesAfter } from '../support/show-checks.mjs';
 
 const context = checkArguments(
     'check-hidden-tab.mjs away:ENGINE|away-to-end:ENGINE|away-then-to-end:webkit',

@@ -21,6 +21,7 @@ import { mkdirSync, symlinkSync, writeFileSync } from 'node:fs';
 import { basename, join } from 'node:path';
 import { launchChromium, launchFirefox } from '../support/browser.mjs';
 import { recordPageErrors, refuseOtherOrigins } from '../support/engines.mjs';
+import { waitingWords } from '../support/expected-show.mjs';
 import { expectTheEmbedFitsAFrameOf } from '../support/layout-bounds.mjs';
 import {
     checkArguments,
@@ -41,7 +42,6 @@ import {
 import { readFitInPage, readStageInPage } from '../support/page-readers.mjs';
 import { expect, finish, skipped } from '../support/report.mjs';
 import { recordErrorsInPage, serveFolder } from '../support/serve.mjs';
-import { waitingWords } from '../support/show-checks.mjs';
 import { closeWindow, goToPlace, launchWebKit, openWindow, placeView } from '../support/webkit.mjs';
 
 const sites = ['same-site', 'other-site'];

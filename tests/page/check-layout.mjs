@@ -28,6 +28,7 @@
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { hueName } from '../support/browser.mjs';
+import { barFrameWrites, colourHues } from '../support/expected-show.mjs';
 import {
     expectPaddingAtMost,
     expectTheEmbedFitsAFrameOf,
@@ -50,7 +51,6 @@ import {
 import { readFitInPage, readScreenInPage, readStageInPage } from '../support/page-readers.mjs';
 import { expect, finish } from '../support/report.mjs';
 import { expectFinalScreen } from '../support/screen-judgments.mjs';
-import { barFrameWrites, colourHues } from '../support/show-checks.mjs';
 
 // The screens the page is checked on.
 const viewports = {

@@ -30,6 +30,7 @@ import { join } from 'node:path';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { failAfter } from '../support/browser.mjs';
 import { engineNames } from '../support/engines.mjs';
+import { stoppedWords, waitingWords } from '../support/expected-show.mjs';
 import {
     checkArguments,
     earliness,
@@ -44,7 +45,6 @@ import {
 } from '../support/page-driver.mjs';
 import { readShowInPage, readStageInPage } from '../support/page-readers.mjs';
 import { expect, finish } from '../support/report.mjs';
-import { stoppedWords, waitingWords } from '../support/show-checks.mjs';
 import { expectOneSizeOnceStarted, recordFitsInPage } from '../support/steady-fit.mjs';
 
 const context = checkArguments(

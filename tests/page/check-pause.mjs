@@ -11,6 +11,7 @@
 // whole hold later.
 import { failAfter } from '../support/browser.mjs';
 import { engineNames } from '../support/engines.mjs';
+import { barFrameWrites } from '../support/expected-show.mjs';
 import {
     checkArguments,
     earliness,
@@ -29,7 +30,6 @@ import {
 import { readScreenInPage, readShowInPage, readStageInPage } from '../support/page-readers.mjs';
 import { expect, finish } from '../support/report.mjs';
 import { expectFinalScreen } from '../support/screen-judgments.mjs';
-import { barFrameWrites } from '../support/show-checks.mjs';
 
 const context = checkArguments(
     'check-pause.mjs pause:ENGINE',

@@ -16,6 +16,7 @@
 //                 firefox: the same; and in Chromium, where no worker may start, advice in French
 // Every check also finds nothing fetched from another origin and no error in the page.
 import { engineNames } from '../support/engines.mjs';
+import { barFrameWrites, bytesToText, framePrefix } from '../support/expected-show.mjs';
 import {
     expectKeyboardWalk,
     expectNoFocusFromAClickOnTheTerminal,
@@ -33,7 +34,6 @@ import {
 import { readScreenInPage } from '../support/page-readers.mjs';
 import { expect, finish, skipped } from '../support/report.mjs';
 import { expectLine } from '../support/screen-judgments.mjs';
-import { barFrameWrites, bytesToText, framePrefix } from '../support/show-checks.mjs';
 
 const context = checkArguments(
     'check-show.mjs exact|real:ENGINE|disk:ENGINE',

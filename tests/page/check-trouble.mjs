@@ -14,6 +14,7 @@
 //                         replaceChildren: a plain message
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { bytesToText } from '../support/expected-show.mjs';
 import {
     checkArguments,
     expectNoErrorInPage,
@@ -25,7 +26,6 @@ import {
 import { forThePage, removeWhatTheOldestLack, whatTheOldestLack } from '../support/oldest-browsers.mjs';
 import { readShowInPage } from '../support/page-readers.mjs';
 import { expect, finish, skipped } from '../support/report.mjs';
-import { bytesToText } from '../support/show-checks.mjs';
 
 const context = checkArguments(
     'check-trouble.mjs fallback[:webkit]|failed-load[:webkit]|oldest:ENGINE',

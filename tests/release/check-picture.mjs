@@ -6,8 +6,8 @@
 // EXPECTED_SHOW_PROGRAM prints, each in its hue and weight.
 import { pathToFileURL } from 'node:url';
 import { countColours, fail, failAfter, launchChromium } from '../support/browser.mjs';
+import { colourHues, loadExpected } from '../support/expected-show.mjs';
 import { expect, finish } from '../support/report.mjs';
-import { colourHues, loadExpected } from '../support/show-checks.mjs';
 
 const [picture, screenshotPath, expectedProgram] = process.argv.slice(2);
 if (!picture || !screenshotPath || !expectedProgram) {

@@ -9,11 +9,11 @@ import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { fail, failAfter } from './browser.mjs';
 import { openEngine } from './engines.mjs';
+import { bytesToText, loadExpected } from './expected-show.mjs';
 import { readForeignResourcesInPage, readScreenInPage, readShowInPage } from './page-readers.mjs';
 import { expect } from './report.mjs';
 import { expectFinalScreen } from './screen-judgments.mjs';
 import { serveFolder } from './serve.mjs';
-import { bytesToText, loadExpected } from './show-checks.mjs';
 import { expectHandOvers, gapErrors } from './timing-judgments.mjs';
 import { placeView } from './webkit.mjs';
 

@@ -1,8 +1,8 @@
 // The timing judgments of a run, from the page's record (readShowInPage) against
 // the expected show: each hand-over at its moment with its flush's bytes, the
 // gaps between them against the pauses, and the show's start and end.
+import { bytesToText, expectedStream } from './expected-show.mjs';
 import { expect } from './report.mjs';
-import { bytesToText, expectedStream } from './show-checks.mjs';
 
 // The gaps between hand-overs, each less the pause between their writes, in
 // milliseconds: { count, median, ninetieth, worst }.

@@ -4,8 +4,8 @@
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import { test } from 'node:test';
+import { expectedLinesAfter } from '../../support/expected-show.mjs';
 import { readStageInPage } from '../../support/page-readers.mjs';
-import { expectedLinesAfter } from '../../support/show-checks.mjs';
 
 const { Terminal } = createRequire(import.meta.url)('@xterm/xterm');
 

@@ -1,6 +1,7 @@
-// What every check of the page compares with, whatever the browser: the
+// The expected show that every check compares with, whatever the browser: the
 // hand-written show and final screen (printed as JSON by the tests' own
-// program), and the in-page readers of the page's record and terminal.
+// program), its reading (its writes as text, the bar's frames, the screen's lines
+// after so many writes), and what the status line says while no show runs.
 import { execFileSync } from 'node:child_process';
 
 export const framePrefix = '\r\x1b[1;32m';
