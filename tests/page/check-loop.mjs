@@ -34,6 +34,7 @@ import { stoppedWords, waitingWords } from '../support/expected-show.mjs';
 import {
     checkArguments,
     earliness,
+    expectStartWithin,
     expectTheRunInTime,
     expectTheWholeShow,
     lateness,
@@ -700,13 +701,13 @@ async function checkLoop(engineName) {
                     + `view again; ${outOfView.runs} runs, ${JSON.stringify(outOfView.status)})`,
             );
             expectTheRunInTime(view, expected, run2Record, 'run 2, hidden at its end');
-            const sightToStart = run3.startedOnSharedClock - scrolledInAt;
-            expect(
-                sightToStart >= -earliness && sightToStart <= lateness,
-                `run 3 starts once the page is seen again and its show scrolled back into view, `
-                    + `${sightToStart.toFixed(0)} ms after (at most ${lateness} ms), not when it was shown, `
-                    + `${seconds(scrolledInAt - (shown?.at ?? NaN))} s before, nor at the hold's end, `
-                    + `${seconds(toPageClock(scrolledInAt) - run2End - statedHold)} s before`,
+            expectStartWithin(
+                run3.startedOnSharedClock,
+                scrolledInAt,
+                `run 3 starts once the page is seen again and its show scrolled back into view (not when it was `
+                    + `shown, ${seconds(scrolledInAt - (shown?.at ?? NaN))} s before that, nor at the hold's end, `
+                    + `${seconds(toPageClock(scrolledInAt) - run2End - statedHold)} s before)`,
+                { since: 'that scroll' },
             );
             // The browser lets the lock go as the page is hidden, maybe before telling the page it is.
             const locksAtRun3 = await readWakeLocks(view, (record) => record.held === 1);
@@ -789,11 +790,11 @@ async function checkLoop(engineName) {
                     message: 'slide:start',
                 });
                 await waitForRun(view, 4, 20000);
-                const postToStart = (await view.evaluate(readStageInPage)).startedOnSharedClock - startPostedAt;
-                expect(
-                    postToStart >= -earliness && postToStart <= lateness,
-                    `after "slide:start", run 4 starts at once, `
-                        + `${postToStart.toFixed(0)} ms after it was posted (at most ${lateness} ms)`,
+                expectStartWithin(
+                    (await view.evaluate(readStageInPage)).startedOnSharedClock,
+                    startPostedAt,
+                    'after "slide:start", run 4 starts at once',
+                    { since: 'it was posted' },
                 );
                 const locksRestarted = await readWakeLocks(view, (record) => record.held === 1);
                 expect(
