@@ -107,7 +107,10 @@ function fitTerminal(terminal, spacing) {
     frame.classList.toggle('letters-spaced', spacing.letters > 0);
     const cap = fillsItsWindow() ? Infinity : largestFontSize;
     const fit = chooseFit(room, cell, cap);
-    let size = fit.fontSize;
+    // From a quarter pixel, whatever the size it starts from, so that fitting the
+    // same room again finds the same size: a cell measured at another size rounds
+    // otherwise, and the text would change by a fraction of a pixel each time.
+    let size = Math.max(smallestFontSize, Math.floor(fit.fontSize * 4) / 4);
     setFontSize(terminal, size, spacing);
     if (fit.columns !== terminal.cols || fit.rows !== terminal.rows) terminal.resize(fit.columns, fit.rows);
     // Cells are rounded to whole pixels (in WebKit, a letter's advance too, up or
