@@ -7,10 +7,10 @@
 # git checkout; else the date of the version in the Debian changelog. It is never
 # the build's. Locale and umask are fixed, and the zips' times are written in UTC
 # (sort-zip.cmake), so that nothing of the builder's shows.
-foreach(tool cpack dpkg-parsechangelog dpkg-shlibdeps zip)
+foreach(tool cpack dpkg-parsechangelog dpkg-shlibdeps file zip)
     find_program(found_${tool} ${tool})
     if(NOT found_${tool})
-        message(FATAL_ERROR "${tool} is missing: apt-get install cmake dpkg-dev zip")
+        message(FATAL_ERROR "${tool} is missing: apt-get install cmake dpkg-dev file zip")
     endif()
 endforeach()
 foreach(variable SOURCE_DIR WORK_DIR DIST_DIR)

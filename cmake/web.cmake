@@ -16,7 +16,7 @@ endif()
 # runs the page's script, which says why it cannot play. esbuild rewrites what is
 # newer (?., ??, ??= and the rest), in xterm.js too; the web build's check reads the
 # scripts as ES2017. Built for today's browsers alone, xterm.js was 1.9 KB smaller
-# gzipped. Emscripten is told `plays`. Read again whenever package.json changes.
+# gzipped (xterm.js 6.0.0, esbuild 0.25.9, 24 December 2026). Emscripten is told `plays`. Read again whenever package.json changes.
 find_program(ENTREVERS_NODE node REQUIRED)
 execute_process(COMMAND ${ENTREVERS_NODE} ${PROJECT_SOURCE_DIR}/tools/browsers.mjs cmake
     OUTPUT_VARIABLE browsers RESULT_VARIABLE browsers_failed)

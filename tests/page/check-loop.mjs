@@ -73,7 +73,7 @@ const shownOutOfView = 4000;
 // How much more the page's own JavaScript values (its objects, arrays, closures,
 // strings and numbers, not the engine's compiled code, which V8 keeps optimising
 // over the first runs) may weigh at run 4's start than at run 2's, once collected.
-// Measured once: 12.5 KiB more as the page is, and 82.6 KiB with each run's record
+// Measured once, in Chromium 156 (24 December 2026): 12.5 KiB more as the page is, and 82.6 KiB with each run's record
 // left behind (365 hand-overs, each an object, a number and a Uint8Array: 35 KiB a run).
 const valuesGrowthBound = 32 * 1024;
 
