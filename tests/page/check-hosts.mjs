@@ -463,7 +463,9 @@ async function playPostsInWebKit(posts) {
         "each stylesheet's answer, 200",
         "WebKit's resource timings have no status: the rules that the sheet brought stand for it",
     );
-    const webkit = await launchWebKit();
+    // Drawn without compositing, which took a third of the processor: composited, the
+    // posts started late on two cores.
+    const webkit = await launchWebKit({ composited: false });
     try {
         const first = await webkit.send('GET', '/window');
         const started = [];

@@ -81,7 +81,10 @@ const keyCodes = { Tab: '\uE004', Shift: '\uE008', Enter: '\uE007', Space: '\uE0
 // screenshot(), close(), send(method, path, body) }, in a display of `screen`'s size, where send() is a command of the
 // session (`path` after /session/ID) and `place` where the commands go (see goToPlace).
 // `switches` are MiniBrowser's (MiniBrowser --help-all), such as --enable-javascript=false.
-export async function launchWebKit({ screen = { width: 1280, height: 800 }, switches = [] } = {}) {
+// `composited: false` draws without compositing, which, with no GPU, Xvfb's WebKit
+// does through Mesa's software GL: twenty posts one after another took 2.7 cores so,
+// 0.9 drawn without (tests/page/CMakeLists.txt).
+export async function launchWebKit({ screen = { width: 1280, height: 800 }, switches = [], composited = true } = {}) {
     const xvfb = findOnPath('Xvfb');
     if (!xvfb) fail('Xvfb is missing: apt-get install xvfb');
     const driver = findOnPath('WebKitWebDriver');
@@ -91,10 +94,9 @@ export async function launchWebKit({ screen = { width: 1280, height: 800 }, swit
     const { display, server: displayServer } = await startDisplay(xvfb, screen);
     const port = await freePort();
     const settings = compactToolbarSettings();
-    // Drawn without compositing: with no GPU, Xvfb's WebKit composites through Mesa's
-    // software GL, which took two to three times the processor (docs/testing.md).
+    const drawing = composited ? {} : { WEBKIT_DISABLE_COMPOSITING_MODE: '1' };
     const driverProcess = spawn(driver, [`--port=${port}`, '--host=127.0.0.1'], {
-        env: { ...process.env, DISPLAY: display, XDG_CONFIG_HOME: settings, WEBKIT_DISABLE_COMPOSITING_MODE: '1' },
+        env: { ...process.env, DISPLAY: display, XDG_CONFIG_HOME: settings, ...drawing },
         stdio: 'ignore',
     });
     const base = `http://127.0.0.1:${port}`;
@@ -258,6 +260,7 @@ export async function launchWebKit({ screen = { width: 1280, height: 800 }, swit
         // it at its next paint, which a page at rest never makes: a pixel of the page's
         // corner, next to transparent, changes at each frame until it is taken.
         async screenshot() {
+            if (composited) return Buffer.from(await command('GET', `${path}/screenshot`), 'base64');
             await command('POST', `${path}/execute/sync`, {
                 script: `const pixel = document.createElement('div');
                     pixel.id = 'entrevers-check-repaint';
