@@ -83,17 +83,17 @@ function setFontSize(terminal, size, spacing) {
     if (terminal.options.letterSpacing !== letterSpacing) terminal.options.letterSpacing = letterSpacing;
 }
 
-// Sizes `terminal` to the room there is: its font, and its columns and rows;
-// `spacing` is the visitor's text spacing (text-spacing.js).
-function fitTerminal(terminal, spacing) {
+// Sizes `terminal` to `room` (roomForCells): its font, and its columns and rows;
+// `spacing` is the visitor's text spacing (text-spacing.js). False where the
+// terminal is not drawn yet.
+function fitTerminal(terminal, room, spacing) {
     const frame = document.getElementById('terminal');
     const screen = frame.querySelector('.xterm-screen');
-    const room = roomForCells(frame);
     const drawn = () => screen.getBoundingClientRect();
     // A cell's size for each pixel of font, measured at the current size: none
     // where the terminal is not drawn yet (a frame shown later is fitted once in view).
     const now = drawn();
-    if (!(now.width > 0 && now.height > 0)) return;
+    if (!(now.width > 0 && now.height > 0)) return false;
     const { fontSize, letterSpacing, lineHeight } = terminal.options;
     const letters = now.width / terminal.cols / fontSize - letterSpacing / window.devicePixelRatio / fontSize;
     const lines = now.height / terminal.rows / fontSize / lineHeight;
@@ -144,6 +144,7 @@ function fitTerminal(terminal, spacing) {
         }
         size += 0.25;
     }
+    return true;
 }
 
 // Fits `terminal` now and whenever the screen changes: a resize, a turn, full
@@ -155,7 +156,21 @@ function fitTerminal(terminal, spacing) {
 export function keepFitted(terminal) {
     const readSpacing = watchTextSpacing(() => fit());
     keepTheRowsSpacing(document.querySelector('#terminal .xterm-rows'));
-    const fit = () => fitTerminal(terminal, readSpacing());
+    // The room and spacing of the last fit made in view: the same again is left as it
+    // is, for a fit measures its cells at the size it starts from, and their rounding
+    // would change the text or its columns a little each time (a frame scrolled away
+    // and back, a resize that changes nothing of the room).
+    // (In view is known once IntersectionObserver first says; without it, always.)
+    let inView = typeof IntersectionObserver !== 'function';
+    let lastFitted = '';
+    const fit = () => {
+        const room = roomForCells(document.getElementById('terminal'));
+        const spacing = readSpacing();
+        const fitting = JSON.stringify([room, spacing]);
+        if (inView && fitting === lastFitted) return;
+        const fitted = fitTerminal(terminal, room, spacing);
+        lastFitted = fitted && inView ? fitting : '';
+    };
     const controls = document.getElementById('controls');
     // The line of controls as the first fit finds it, which may not last: the
     // full-screen button shows only after it; and the terminal, not fitted yet,
@@ -168,7 +183,8 @@ export function keepFitted(terminal) {
     // that a fit made meanwhile measures the cells it had: fit again once in view.
     if (typeof IntersectionObserver === 'function') {
         new IntersectionObserver((entries) => {
-            if (entries[entries.length - 1].isIntersecting) fit();
+            inView = entries[entries.length - 1].isIntersecting;
+            if (inView) fit();
         }).observe(document.getElementById('terminal'));
     }
     new ResizeObserver(([entry]) => {

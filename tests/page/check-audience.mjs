@@ -638,7 +638,6 @@ async function checkFrames(engineName) {
         beforeScripts: [recordFitsInPage],
     };
     await withPage(context, options, async (engine) => {
-        await engine.page?.evaluateOnNewDocument(recordFitsInPage);
         await engine.openHost(
             writeHost('frames.html', {
                 title: 'The show in frames of every size',

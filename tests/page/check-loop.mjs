@@ -45,7 +45,7 @@ import {
     withPage,
 } from '../support/page-driver.mjs';
 import { readShowInPage, readStageInPage } from '../support/page-readers.mjs';
-import { expect, finish } from '../support/report.mjs';
+import { expect, finish, skipped } from '../support/report.mjs';
 import { expectOneSizeOnceStarted, recordFitsInPage } from '../support/steady-fit.mjs';
 
 const context = checkArguments(
@@ -651,6 +651,8 @@ async function checkLoop(engineName) {
             const scrolledOutAt = scrolledOut.at;
             await pause(planned + showIn - Date.now());
             await engine.reveal();
+            // Shown, as the page itself is told, before the seconds out of view are counted.
+            await view.waitUntil(() => document.visibilityState === 'visible', 20000);
             await pause(shownOutOfView);
             const outOfView = await view.evaluate(() => ({
                 runs: show.runs,
@@ -727,10 +729,11 @@ async function checkLoop(engineName) {
             );
 
             if (engineName === 'webkit') {
-                console.log(
-                    'not checked in WebKit: the wake lock taken again after the page is hidden and shown while a '
-                        + 'run plays (a restored window draws the whole page anew, which has held its hand-overs up to 1.7 s '
-                        + 'late on two cores; the unit table judges it)',
+                skipped(
+                    'in WebKit',
+                    'the wake lock taken again after the page is hidden and shown while a run plays',
+                    'a restored window draws the whole page anew, which has held its hand-overs up to 1.7 s late on '
+                        + 'two cores; the unit table judges it',
                 );
             } else {
                 await expectTheLockTakenAgainInARun(engine, view);
@@ -744,6 +747,14 @@ async function checkLoop(engineName) {
                 `every run's worker is ended before the next begins: none left after run 1 or run 3, two more ended `
                     + `(${afterRun1.workers} and ${afterRun3.workers} left; ${afterRun1.ended}, then ${afterRun3.ended} ended)`,
             );
+            if (!chromium) {
+                skipped(
+                    `in ${engineName === 'webkit' ? 'WebKit' : 'Firefox'}`,
+                    `a host's "slide:stop" in the hold and its "slide:start", a frame without the word beside, and `
+                        + 'frames of 360×300 and 480×270 on a loop',
+                    "they need a host's page, which this check opens in Chromium; here the page plays alone",
+                );
+            }
             if (chromium) {
                 // The host's "slide:stop" in the hold ends the loop: no run comes; its "slide:start" plays at once.
                 const stopPostedAt = await engine.evaluate(postToFrameInPage, { frame: 'loop', message: 'slide:stop' });
@@ -843,6 +854,13 @@ async function checkLoop(engineName) {
                 `at run 4's start the page holds one wake lock, `
                     + `and never held more than one at once (${locksAtRun4.mostHeld} at most; ${locksAtRun4.told})`,
             );
+            if (!chromium) {
+                skipped(
+                    `in ${engineName === 'webkit' ? 'WebKit' : 'Firefox'}`,
+                    "the page's heap at run 4's start against run 2's",
+                    'only Chromium gives a heap snapshot to the check',
+                );
+            }
             if (chromium) {
                 const kib = (bytes) => (bytes / 1024).toFixed(1);
                 const growth = atRun4.heap.values - atRun2.heap.values;
