@@ -1,12 +1,11 @@
 // Stylelint over the page's stylesheets (tools/lint stylelint): stylelint's
 // recommended rules, and what they use against the browsers that play the show
-// (package.json's `plays`, as browserslist reads it), as caniuse's data has them
-// (stylelint-no-unsupported-browser-features).
-import browserslist from 'browserslist';
-import { dirname } from 'node:path';
-import { fileURLToPath } from 'node:url';
+// (package.json's `plays`, through tools/browsers.mjs), as caniuse's data has them
+// (stylelint-no-unsupported-browser-features). Chrome for Android is judged as the
+// desktop Chrome of its version, as browserslist's mobileToDesktop reads it.
+import { asDesktopVersions, queries } from './tools/browsers.mjs';
 
-const plays = browserslist.loadConfig({ path: dirname(fileURLToPath(import.meta.url)), env: 'plays' });
+const plays = asDesktopVersions(queries('plays'));
 
 // What one of them lacks, or has in part, that the page uses all the same: caniuse's
 // name for it, what the page uses, and what that costs there. What caniuse's data

@@ -47,6 +47,19 @@ export function firstVersions(list) {
     return first;
 }
 
+// Each version of `list`, Chrome's and Firefox's for Android named as their desktops'
+// ("and_chr 89" as "chrome 89"), for a tool that calls browserslist itself without
+// mobileToDesktop, as Stylelint's plugin does: caniuse's data has only the newest
+// Chrome for Android, which it would judge instead.
+export function asDesktopVersions(list) {
+    const asDesktops = { and_chr: 'chrome', and_ff: 'firefox' };
+    const entries = browserslist(list, { ...browserslistOptions }).map((entry) => {
+        const [name, version] = entry.split(' ');
+        return `${asDesktops[name] ?? name} ${version}`;
+    });
+    return [...new Set(entries)];
+}
+
 // Negative, zero or positive as version `a` is older than, the same as, or newer than `b` ("15.2" < "15.10").
 export function compareVersions(a, b) {
     const [x, y] = [a, b].map((version) => version.split('.').map(Number));
@@ -117,11 +130,13 @@ export function oldestBrowsers(list = queries('plays')) {
 }
 
 // How `statements` (MDN's support of one browser) have the feature at `version`:
-// 'yes', 'partial' (a part of it, as it is still), 'unknown' or 'no'. Support behind
-// a flag, under a prefix or another name, before its version, after its removal, or
-// in part by an implementation that was later replaced (as ResizeObserverEntry's
-// borderBoxSize was an object before Firefox 92 made it an array) is no support.
-export function supportAt(statements, version) {
+// 'yes', 'partial' (a part of it), 'unknown' or 'no'. Support behind a flag, under a
+// prefix or another name, before its version or after its removal is no support. A
+// part of it that a later version replaced is none where `replacedPart` is 'no', as
+// for an API (ResizeObserverEntry's borderBoxSize was an object before Firefox 92 made
+// it an array), and a part where it is 'partial', as for CSS (outline, which before
+// Chrome 94 did not follow border-radius, is outline all the same).
+export function supportAt(statements, version, { replacedPart = 'no' } = {}) {
     let answer = 'no';
     const rank = { no: 0, unknown: 1, partial: 2, yes: 3 };
     const better = (candidate) => {
@@ -142,18 +157,18 @@ export function supportAt(statements, version) {
             continue;
         }
         if (removed && (removed === true || compareVersions(version, String(removed).replace(/^≤/, '')) >= 0)) continue;
-        if (partial && removed) continue;
-        better(partial ? 'partial' : 'yes');
+        if (partial && removed) better(replacedPart);
+        else better(partial ? 'partial' : 'yes');
     }
     return answer;
 }
 
 // The browsers of `oldest` that lack the feature of `compat` (MDN's __compat), each
 // as "Firefox 79", with the first version that has it: ["firefox 79 (116)", ...].
-export function lackedBy(compat, oldest) {
+export function lackedBy(compat, oldest, options) {
     if (!compat) return [];
     return Object.entries(oldest)
-        .filter(([browser, version]) => supportAt(compat.support[browser], version) === 'no')
+        .filter(([browser, version]) => supportAt(compat.support[browser], version, options) === 'no')
         .map(([browser, version]) => {
             const full = [compat.support[browser] ?? []]
                 .flat()
@@ -171,43 +186,82 @@ export function lackedBy(compat, oldest) {
 }
 
 // The browsers of `oldest` that have it only in part, as lackedBy names them.
-export function partlyIn(compat, oldest) {
+export function partlyIn(compat, oldest, options) {
     if (!compat) return [];
     return Object.entries(oldest)
-        .filter(([browser, version]) => supportAt(compat.support[browser], version) === 'partial')
+        .filter(([browser, version]) => supportAt(compat.support[browser], version, options) === 'partial')
         .map(([browser, version]) => `${browser} ${version}`);
 }
 
+// MDN's CSS types by name, each value function and keyword of a type, however deep
+// the data holds it (color-mix() in color, inset() in basic-shape): the shallowest of a name.
+function cssTypesByName(types) {
+    const byName = new Map();
+    let level = Object.entries(types);
+    while (level.length > 0) {
+        const next = [];
+        for (const [name, tree] of level) {
+            if (name === '__compat') continue;
+            if (tree.__compat && !byName.has(name)) byName.set(name, tree.__compat);
+            next.push(...Object.entries(tree));
+        }
+        level = next;
+    }
+    return byName;
+}
+
 // What the stylesheet `css` uses that one browser of `oldest` (MDN's names) lacks or
-// has only in part, as MDN's data has it: its properties (`aspect-ratio`), their
-// keywords where the property is older (`max-width: max-content`), pseudo-classes
-// and pseudo-elements (`:fullscreen`) and at-rules (`@container`), each with those
-// browsers: { 'aspect-ratio': ['chrome 86 (88)', ...] }.
+// has only in part, as MDN's data has it: its properties (`aspect-ratio`, and a custom
+// one's `--name`), their keywords where the property is older (`max-width:
+// max-content`), the value functions that they call (`color-mix()`), pseudo-classes,
+// pseudo-elements and nesting's `&` (`:fullscreen`), and at-rules (`@container`), with
+// their media features and the range syntax (`@media (prefers-reduced-motion)`,
+// `@media (width >= ...)`), each with those browsers: { 'aspect-ratio': ['chrome 86
+// (88)', ...] }. Every one of each kind is judged, whatever came before it.
 export function cssThatTheOldestLack(css, oldest = oldestBrowsers()) {
     const { css: data } = compatData();
     const postcss = requirePackage('postcss');
+    const types = cssTypesByName(data.types);
+    // A part that a later version replaced still styles: outline before it followed border-radius.
+    const asCss = { replacedPart: 'partial' };
     const found = {};
     const judge = (name, compat) => {
+        if (!compat) return false;
         const browsers = [
-            ...lackedBy(compat, oldest),
-            ...partlyIn(compat, oldest).map((browser) => `${browser} in part`),
+            ...lackedBy(compat, oldest, asCss),
+            ...partlyIn(compat, oldest, asCss).map((browser) => `${browser} in part`),
         ];
-        if (compat && browsers.length > 0) found[name] = browsers;
-        return compat !== undefined && browsers.length > 0;
+        if (browsers.length > 0) found[name] = browsers;
+        return browsers.length > 0;
     };
+    // Each callback returns nothing: postcss stops a walk at a callback's false.
     const root = postcss.parse(css);
     root.walkDecls(({ prop, value }) => {
-        const property = data.properties[prop];
-        if (judge(prop, property?.__compat)) return;
-        for (const keyword of value.match(/[a-z][a-z-]*/g) ?? [])
+        const property = prop.startsWith('--') ? data.properties['custom-property'] : data.properties[prop];
+        const lacksProperty = judge(prop, property?.__compat);
+        for (const [, name] of value.matchAll(/([a-z][a-z-]*)\(/gi)) {
+            judge(`${name.toLowerCase()}()`, types.get(name.toLowerCase()));
+        }
+        if (lacksProperty) return;
+        for (const keyword of value.replace(/[a-z][a-z-]*\(/gi, '(').match(/[a-z][a-z-]*/g) ?? []) {
             judge(`${prop}: ${keyword}`, property?.[keyword]?.__compat);
+        }
     });
     root.walkRules(({ selector }) => {
         for (const [written, colons, name] of selector.matchAll(/(::?)([a-z][a-z-]*)/g)) {
             judge(written, data.selectors[colons === '::' ? name : name]?.__compat);
         }
+        if (selector.includes('&')) judge('&', data.selectors.nesting?.__compat);
     });
-    root.walkAtRules(({ name }) => judge(`@${name}`, data['at-rules'][name]?.__compat));
+    root.walkAtRules(({ name, params }) => {
+        const atRule = data['at-rules'][name];
+        judge(`@${name}`, atRule?.__compat);
+        for (const [, feature] of params.matchAll(/\(\s*([a-z][a-z-]*)/g)) {
+            const unprefixed = feature.replace(/^(min|max)-/, '');
+            if (unprefixed !== '__compat') judge(`@${name} (${feature})`, atRule?.[unprefixed]?.__compat);
+        }
+        if (name === 'media' && /[<>]/.test(params)) judge('@media (range)', atRule?.range_syntax?.__compat);
+    });
     return found;
 }
 
@@ -288,7 +342,9 @@ export function docsDiffer(markdown, lists = { plays: queries('plays'), runs: qu
     return failures;
 }
 
-if (process.argv[1] === fileURLToPath(import.meta.url)) {
+// The commands: in a function, not at the module's top level, so that the configs
+// that this module's command imports (stylelint.config.mjs) can import it in turn.
+async function main() {
     const [command] = process.argv.slice(2);
     if (command === 'cmake') {
         // One variable a line, which CMake reads with file(STRINGS) or a regular expression.
@@ -316,3 +372,5 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
         process.exit(2);
     }
 }
+
+if (process.argv[1] === fileURLToPath(import.meta.url)) main();

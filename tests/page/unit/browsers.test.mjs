@@ -3,6 +3,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
+    asDesktopVersions,
     cssDocsDiffer,
     cssThatTheOldestLack,
     docsDiffer,
@@ -47,6 +48,19 @@ for (const { name, list, esbuild, emscripten, words } of cases) {
         assert.equal(inWords(list), words);
     });
 }
+
+// caniuse's data has only the newest Chrome for Android: Stylelint is given it as the desktop's.
+test("Stylelint's browsers: Chrome for Android as the desktop Chrome of its version", () => {
+    const versions = asDesktopVersions(['chrome >= 100', 'and_chr >= 90', 'firefox >= 115']);
+    assert.deepEqual(
+        ['chrome 90', 'chrome 99', 'chrome 100', 'firefox 115'].filter((entry) => !versions.includes(entry)),
+        [],
+    );
+    assert.deepEqual(
+        versions.filter((entry) => /^(and_chr|chrome 89|firefox 114)/.test(entry)),
+        [],
+    );
+});
 
 const table = (playsWords, runsWords) =>
     [
@@ -94,6 +108,39 @@ const stylesheets = [
         '@container (min-width: 1px) { a { color: red } }',
         ['@container'],
     ],
+    // Each at-rule, selector and declaration judged, after one that every one of them has.
+    [
+        '@media, then @starting-style (Chrome 117, Firefox 129, Safari 17.5)',
+        '@media (max-width: 30rem) { a { color: red } } @starting-style { a { opacity: 0 } }',
+        ['@starting-style'],
+    ],
+    [
+        '@media twice, then @property (Firefox 128, Safari 16.4)',
+        '@media (max-width: 1px) { a { color: red } } @media (min-width: 2px) { b { color: red } }'
+            + ' @property --x { syntax: "<length>"; inherits: false; initial-value: 0px }',
+        ['@property'],
+    ],
+    [
+        'color-mix() (Chrome 111, Firefox 113, Safari 16.2)',
+        'a { color: red; background: color-mix(in srgb, red, blue) }',
+        ['color-mix()'],
+    ],
+    [
+        'older value functions: calc(), rgb(), var(), inset()',
+        'a { width: calc(1px + 1em); color: rgb(0 0 0); --c: red; background: var(--c); clip-path: inset(50%) }',
+        [],
+    ],
+    [
+        'a media feature that they have (prefers-reduced-motion, Chrome 74)',
+        '@media (prefers-reduced-motion: reduce) { a { color: red } }',
+        [],
+    ],
+    [
+        "media queries' range syntax (Chrome 104, Safari 16.4)",
+        '@media (width >= 30rem) { a { color: red } }',
+        ['@media (range)'],
+    ],
+    ['nesting (Chrome 120, Firefox 117, Safari 17.2)', 'a { color: red; & b { color: blue } }', ['&']],
 ];
 
 for (const [name, css, lacking] of stylesheets) {
@@ -101,6 +148,21 @@ for (const [name, css, lacking] of stylesheets) {
         assert.deepEqual(Object.keys(cssThatTheOldestLack(css, oldest)).sort(), lacking);
     });
 }
+
+// A part that a later version replaced is there in part, not lacking: outline, which
+// follows border-radius from Chrome and Edge 94, Firefox 88 and Safari 16.4 only.
+test('CSS that one of them has in part: outline, before it followed border-radius', () => {
+    assert.deepEqual(cssThatTheOldestLack('a:focus { outline: 2px solid }', oldest), {
+        outline: [
+            'chrome 86 in part',
+            'edge 86 in part',
+            'chrome_android 89 in part',
+            'firefox 79 in part',
+            'safari 15.2 in part',
+            'safari_ios 15.2 in part',
+        ],
+    });
+});
 
 const cssTable = (...names) =>
     [
