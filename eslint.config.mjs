@@ -5,13 +5,21 @@ import js from '@eslint/js';
 import compat from 'eslint-plugin-compat';
 import esX from 'eslint-plugin-es-x';
 import globals from 'globals';
-import { browserslistOptions } from './tools/browsers.mjs';
+import { browserslistOptions, esLevel, queries } from './tools/browsers.mjs';
 
-// What ECMAScript adds after ES2021, which every browser that plays has, but for the
-// class syntax that esbuild rewrites for the bundles' older target.
-const newerThanEs2021 = {
-    ...esX.configs['flat/restrict-to-es2021'].rules,
+// The ECMAScript of the browsers that play and of those that run the page's scripts,
+// from package.json's lists and MDN's data (tools/browsers.mjs): ES2021 and ES2017 today.
+const plays = esLevel(queries('plays'));
+const runs = esLevel(queries('runs'));
+
+// What ECMAScript adds after the year of those that play, which they all have, but for
+// the class syntax that esbuild rewrites for the bundles' older target; and what of
+// the years before it one of them lacks, which es-x holds alone (a lookbehind in a
+// regular expression, a literal or a string given to RegExp: Safari has it from 16.4).
+const newerThanTheyPlay = {
+    ...esX.configs[`flat/restrict-to-es${plays.year}`].rules,
     ...esX.configs['flat/no-new-in-esnext'].rules,
+    ...Object.fromEntries(plays.rules.map((rule) => [rule, 'error'])),
     'es-x/no-class-instance-fields': 'off',
     'es-x/no-class-private-fields': 'off',
     'es-x/no-class-private-methods': 'off',
@@ -24,9 +32,9 @@ const newerThanEs2021 = {
 // reduce, some...) and ArrayBuffer's resize that of xterm.js's terminal: those are
 // judged only where the object is known to be one. The oldest browsers' check
 // removes them all the same (tests/page/check-trouble.mjs).
-for (const rule of Object.keys(newerThanEs2021)) {
+for (const rule of Object.keys(newerThanTheyPlay)) {
     if (/^es-x\/(no-iterator-prototype-|no-resizable-and-growable-arraybuffers$)/.test(rule)) {
-        newerThanEs2021[rule] = ['error', { aggressive: false }];
+        newerThanTheyPlay[rule] = ['error', { aggressive: false }];
     }
 }
 
@@ -54,11 +62,11 @@ export default [
         },
     },
     {
-        // The worker, not bundled: a classic script of the bundles' syntax, in one
-        // function with Emscripten's glue, which defines createEntrevers.
+        // The worker, not bundled: a classic script of the bundles' syntax (that of
+        // `runs`), in one function with Emscripten's glue, which defines createEntrevers.
         files: ['web/worker.js'],
         languageOptions: {
-            ecmaVersion: 2017,
+            ecmaVersion: runs.year,
             sourceType: 'script',
             globals: { ...globals.worker, createEntrevers: 'readonly' },
         },
@@ -67,7 +75,7 @@ export default [
         // Emscripten's JavaScript libraries of the program, compiled into that same function.
         files: ['web/pause.js', 'web/stdout.js'],
         languageOptions: {
-            ecmaVersion: 2017,
+            ecmaVersion: runs.year,
             sourceType: 'script',
             globals: { ...globals.worker, ...emscriptenLibrary },
         },
@@ -86,9 +94,7 @@ export default [
         },
         rules: {
             'compat/compat': 'error',
-            ...newerThanEs2021,
-            // Safari has it from 16.4 only.
-            'es-x/no-regexp-lookbehind-assertions': 'error',
+            ...newerThanTheyPlay,
         },
     },
     {

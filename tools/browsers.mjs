@@ -265,6 +265,88 @@ export function cssThatTheOldestLack(css, oldest = oldestBrowsers()) {
     return found;
 }
 
+// ECMAScript's syntax, year by year, as MDN's data names it: what a browser's parser
+// must know to read a script of that year's.
+const esSyntax = {
+    2015: [
+        'javascript.functions.arrow_functions',
+        'javascript.classes',
+        'javascript.statements.let',
+        'javascript.functions.default_parameters',
+        'javascript.operators.destructuring',
+        'javascript.grammar.template_literals',
+        'javascript.statements.generator_function',
+    ],
+    2016: ['javascript.operators.exponentiation'],
+    2017: ['javascript.statements.async_function', 'javascript.grammar.trailing_commas.trailing_commas_in_functions'],
+    2018: [
+        'javascript.operators.spread.spread_in_object_literals',
+        'javascript.operators.destructuring.rest_in_objects',
+        'javascript.statements.for_await_of',
+        'javascript.regular_expressions.lookbehind_assertion',
+        'javascript.regular_expressions.named_capturing_group',
+        'javascript.builtins.RegExp.dotAll',
+        'javascript.regular_expressions.unicode_character_class_escape',
+    ],
+    2019: ['javascript.statements.try_catch.optional_catch_binding'],
+    2020: [
+        'javascript.operators.optional_chaining',
+        'javascript.operators.nullish_coalescing',
+        'javascript.builtins.BigInt',
+        'javascript.statements.export.namespace',
+        'javascript.operators.import',
+        'javascript.operators.import_meta',
+    ],
+    2021: [
+        'javascript.operators.logical_and_assignment',
+        'javascript.operators.logical_or_assignment',
+        'javascript.operators.nullish_coalescing_assignment',
+        'javascript.grammar.numeric_separators',
+    ],
+    2022: [
+        'javascript.classes.public_class_fields',
+        'javascript.classes.private_class_fields',
+        'javascript.classes.private_class_fields_in',
+        'javascript.operators.await.top_level',
+        'javascript.builtins.RegExp.hasIndices',
+    ],
+    2023: ['javascript.grammar.hashbang_comments'],
+};
+// What eslint-plugin-es-x holds alone, with a rule of its own: where a list lacks
+// only these of a year, the year still counts, and their rules are turned on.
+const esOwnRules = {
+    'javascript.regular_expressions.lookbehind_assertion': 'es-x/no-regexp-lookbehind-assertions',
+    'javascript.statements.export.namespace': 'es-x/no-export-ns-from',
+};
+
+// The ECMAScript that every browser of `list` reads, as MDN's data has it: `year`, the
+// newest whose syntax (and every earlier year's) they all know, but for what es-x
+// holds alone, whose `rules` are then given (a lookbehind, which Safari has from 16.4);
+// and `lacking`, what they lack of those years, with the browsers: { path: [...] }.
+// 5 where they lack ES2015's.
+export function esLevel(list) {
+    const data = compatData();
+    const oldest = oldestBrowsers(list);
+    let year = 5;
+    const rules = [];
+    const lacking = {};
+    for (const [next, paths] of Object.entries(esSyntax)) {
+        const lacked = paths.map((path) => {
+            const compat = path.split('.').reduce((tree, key) => tree?.[key], data)?.__compat;
+            if (!compat) throw new Error(`MDN's data has no ${path}: tools/browsers.mjs's esSyntax names it`);
+            return [path, lackedBy(compat, oldest)];
+        });
+        const missing = lacked.filter(([, browsers]) => browsers.length > 0);
+        if (missing.some(([path]) => !(path in esOwnRules))) break;
+        for (const [path, browsers] of missing) {
+            rules.push(esOwnRules[path]);
+            lacking[path] = browsers;
+        }
+        year = Number(next);
+    }
+    return { year, rules, lacking };
+}
+
 // docs/web.md's table of CSS features (its header starts "| CSS |"), each in
 // backquotes first in its row, against what the page's `stylesheets` ({ name: text })
 // use that one of the browsers that play lacks: each must be in the table or among
@@ -342,6 +424,70 @@ export function docsDiffer(markdown, lists = { plays: queries('plays'), runs: qu
     return failures;
 }
 
+// The version of each npm package installed in the project: { eslint: '9.39.5', ... }.
+export function installedVersions() {
+    const folder = join(root, 'node_modules');
+    const versions = {};
+    const read = (name) => {
+        try {
+            versions[name] = JSON.parse(readFileSync(join(folder, name, 'package.json'), 'utf8')).version;
+        } catch {
+            // A folder without a package (.bin, .cache).
+        }
+    };
+    for (const entry of readdirSync(folder)) {
+        if (entry.startsWith('@')) for (const inner of readdirSync(join(folder, entry))) read(`${entry}/${inner}`);
+        else read(entry);
+    }
+    return versions;
+}
+
+// docs/web.md's section on browsers ("## Browsers", to the next section), in prose:
+// each ECMAScript year that it names is that of `plays` or `runs` (`levels`, esLevel's),
+// and it names both; for each rule that es-x is given alone for `plays`, the first
+// version of each browser that lacks it ("Safari 16.4"); and each npm package that it
+// names in backquotes with a version (`eslint-plugin-compat` 7.0.1) is at that
+// version in `installed`. Returns the failures, each a sentence.
+export function proseDiffers(markdown, levels, installed) {
+    const start = markdown.indexOf('\n## Browsers\n');
+    if (start < 0) return ["docs/web.md has no section '## Browsers'"];
+    const end = markdown.indexOf('\n## ', start + 1);
+    const section = markdown.slice(start, end < 0 ? undefined : end).replace(/\s+/g, ' ');
+    const failures = [];
+    const years = new Set([...section.matchAll(/\bES(\d{4})\b/g)].map(([, year]) => Number(year)));
+    for (const [env, { year }] of Object.entries(levels)) {
+        if (!years.has(year)) failures.push(`docs/web.md's browsers never name ES${year}, the year of \`${env}\``);
+    }
+    const known = Object.values(levels).map(({ year }) => year);
+    for (const year of years) {
+        if (!known.includes(year)) {
+            failures.push(
+                `docs/web.md's browsers name ES${year}, which is neither \`plays\`'s year nor \`runs\`'s `
+                    + `(ES${known.join(', ES')}, tools/browsers.mjs esLevel)`,
+            );
+        }
+    }
+    const wordsOf = Object.fromEntries(Object.entries(mdnNames).map(([name, mdn]) => [mdn, browserNames[name]]));
+    for (const [path, browsers] of Object.entries(levels.plays?.lacking ?? {})) {
+        // Safari on iOS goes with Safari, in the same versions.
+        const said = browsers.map((browser) => {
+            const [, name, first] = /^(\S+) \S+ \((.+)\)$/.exec(browser) ?? [];
+            return `${(wordsOf[name] ?? name).replace(/ on iOS$/, '')} ${first}`;
+        });
+        for (const words of new Set(said)) {
+            if (!section.includes(words)) {
+                failures.push(`docs/web.md's browsers do not say "${words}", where ${path} starts for \`plays\``);
+            }
+        }
+    }
+    for (const [, name, version] of section.matchAll(/`(@?[a-z][\w./-]*)` (\d+\.\d+(?:\.\d+)?)\b/g)) {
+        if (name in installed && installed[name] !== version) {
+            failures.push(`docs/web.md's browsers name ${name} ${version}; the project installs ${installed[name]}`);
+        }
+    }
+    return failures;
+}
+
 // The commands: in a function, not at the module's top level, so that the configs
 // that this module's command imports (stylelint.config.mjs) can import it in turn.
 async function main() {
@@ -358,12 +504,19 @@ async function main() {
                 .filter((name) => name.endsWith('.css'))
                 .map((name) => [`web/${name}`, readFileSync(join(root, 'web', name), 'utf8')]),
         );
-        const failures = [...docsDiffer(markdown), ...cssDocsDiffer(markdown, stylesheets, accepted)];
+        const levels = { plays: esLevel(queries('plays')), runs: esLevel(queries('runs')) };
+        const failures = [
+            ...docsDiffer(markdown),
+            ...cssDocsDiffer(markdown, stylesheets, accepted),
+            ...proseDiffers(markdown, levels, installedVersions()),
+        ];
         for (const failure of failures) console.log(`FAILED: ${failure}`);
         if (failures.length === 0) {
             console.log(
                 `ok: docs/web.md names the browsers of package.json's lists: plays ${inWords(queries('plays'))}; `
-                    + `runs ${inWords(queries('runs'))}; and what the page's CSS uses that one of plays lacks`,
+                    + `runs ${inWords(queries('runs'))}; what the page's CSS uses that one of plays lacks; and, in `
+                    + `its prose, their ECMAScript (plays ES${levels.plays.year}, runs ES${levels.runs.year}) and `
+                    + 'the versions of the packages that it names',
             );
         }
         process.exit(failures.length === 0 ? 0 : 1);

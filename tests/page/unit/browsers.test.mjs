@@ -1,6 +1,7 @@
 // What the build and the documents take from a list of browsers (tools/browsers.mjs):
 // a table of lists, each with the versions that its queries name, written out by hand.
 import assert from 'node:assert/strict';
+import { join } from 'node:path';
 import { test } from 'node:test';
 import {
     asDesktopVersions,
@@ -9,7 +10,10 @@ import {
     docsDiffer,
     emscriptenFlags,
     esbuildTarget,
+    esLevel,
     inWords,
+    proseDiffers,
+    root,
 } from '../../../tools/browsers.mjs';
 
 const plays = ['chrome >= 86', 'edge >= 86', 'and_chr >= 88', 'firefox >= 79', 'safari >= 15.2', 'ios_saf >= 15.2'];
@@ -48,6 +52,67 @@ for (const { name, list, esbuild, emscripten, words } of cases) {
         assert.equal(inWords(list), words);
     });
 }
+
+// The ECMAScript that a list reads: the newest year whose syntax they all have, as
+// MDN's pages date it, and the rules of what es-x holds alone that one of them lacks.
+const lookbehind = 'es-x/no-regexp-lookbehind-assertions';
+const esLists = [
+    // Safari 15.2 lacks a lookbehind (16.4) and Firefox 79 `export * as` (80), but
+    // they have all else up to ES2021's; Safari 15.2 lacks ES2022's class fields (16).
+    ['the browsers that play: ES2021', plays, 2021, [lookbehind, 'es-x/no-export-ns-from']],
+    // Object spread: Chrome 60, Firefox 55, Safari 11.1.
+    ['the browsers that the bundles are built for: ES2017', runs, 2017, []],
+    // Trailing commas in a function's parameters: Chrome 58, Firefox 52, Safari 10.
+    ['the first of ES2017', ['chrome >= 58', 'firefox >= 52', 'safari >= 10.1'], 2017, []],
+    ['a Chrome one version older', ['chrome >= 57', 'firefox >= 52', 'safari >= 10.1'], 2016, []],
+    // Arrow functions: Firefox 22.
+    ['a browser before ES2015', ['firefox >= 21'], 5, []],
+];
+
+for (const [name, list, year, rules] of esLists) {
+    test(`the ECMAScript of a list: ${name}`, () => {
+        const level = esLevel(list);
+        assert.equal(level.year, year);
+        assert.deepEqual(level.rules.sort(), rules.sort());
+    });
+}
+
+// ESLint's configs take those years from package.json's lists: a year written by hand fails here.
+test("ESLint's configs: the page's sources as those that play read them, the unbundled scripts and the bundles as those that run them", async () => {
+    const { ESLint } = await import(join(root, 'node_modules/eslint/lib/api.js'));
+    const on = (config, rule) => [config.rules[rule] ?? 0].flat()[0] === 2;
+    const sources = new ESLint({ cwd: root });
+    const page = await sources.calculateConfigForFile(join(root, 'web/page.js'));
+    const worker = await sources.calculateConfigForFile(join(root, 'web/worker.js'));
+    const bundles = await new ESLint({
+        cwd: root,
+        overrideConfigFile: join(root, 'tests/page/bundles.eslint.config.mjs'),
+    }).calculateConfigForFile(join(root, 'page.js'));
+    assert.deepEqual(
+        {
+            "ES2021's ??=": on(page, 'es-x/no-logical-assignment-operators'),
+            "ES2022's at()": on(page, 'es-x/no-array-prototype-at'),
+            "ES2022's Object.hasOwn": on(page, 'es-x/no-object-hasown'),
+            'a lookbehind': on(page, lookbehind),
+            "the worker's syntax": worker.languageOptions.ecmaVersion,
+            "the bundles' syntax": bundles.languageOptions.ecmaVersion,
+            "the bundles' named groups (ES2018)": on(bundles, 'es-x/no-regexp-named-capture-groups'),
+            "the bundles' d flag (ES2022)": on(bundles, 'es-x/no-regexp-d-flag'),
+            "the bundles' lookbehind": on(bundles, lookbehind),
+        },
+        {
+            "ES2021's ??=": false,
+            "ES2022's at()": true,
+            "ES2022's Object.hasOwn": true,
+            'a lookbehind': true,
+            "the worker's syntax": 2017,
+            "the bundles' syntax": 2017,
+            "the bundles' named groups (ES2018)": false,
+            "the bundles' d flag (ES2022)": true,
+            "the bundles' lookbehind": true,
+        },
+    );
+});
 
 // caniuse's data has only the newest Chrome for Android: Stylelint is given it as the desktop's.
 test("Stylelint's browsers: Chrome for Android as the desktop Chrome of its version", () => {
@@ -182,6 +247,47 @@ const tables = [
 for (const [name, markdown, failing] of tables) {
     test(`the documents' table of CSS features: ${name}`, () => {
         const failures = cssDocsDiffer(markdown, page, accepted, oldest);
+        assert.equal(failures.length, failing, failures.join('\n'));
+    });
+}
+
+// docs/web.md's prose on browsers: the years of the lists, where a lone rule starts,
+// and the versions of the packages it names; another section is not read.
+const prose = (years, safari, compat) =>
+    [
+        '# The page',
+        '',
+        '## Browsers',
+        '',
+        `ESLint refuses what ECMAScript added after ${years[0]}, and a lookbehind`,
+        `(Safari ${safari}); the worker is read as ${years[1]}, with \`eslint-plugin-compat\` ${compat}.`,
+        '',
+        '## Building it',
+        '',
+        'Emscripten writes ES2015, and `eslint-plugin-compat` 1.0.0 was older.',
+    ].join('\n');
+const levels = {
+    plays: {
+        year: 2021,
+        rules: [lookbehind],
+        lacking: {
+            'javascript.regular_expressions.lookbehind_assertion': ['safari 15.2 (16.4)', 'safari_ios 15.2 (16.4)'],
+        },
+    },
+    runs: { year: 2017, rules: [], lacking: {} },
+};
+const installed = { 'eslint-plugin-compat': '7.0.1' };
+const proses = [
+    ['as the lists and the packages have it', prose(['ES2021', 'ES2017'], '16.4', '7.0.1'), 0],
+    ["a year of plays' written by hand", prose(['ES2022', 'ES2017'], '16.4', '7.0.1'), 2],
+    ["runs' year left out", prose(['ES2021', 'ES5'], '16.4', '7.0.1'), 1],
+    ['another first version for the lookbehind', prose(['ES2021', 'ES2017'], '16.3', '7.0.1'), 1],
+    ['another version of a package', prose(['ES2021', 'ES2017'], '16.4', '7.0.2'), 1],
+];
+
+for (const [name, markdown, failing] of proses) {
+    test(`the documents' prose on browsers: ${name}`, () => {
+        const failures = proseDiffers(markdown, levels, installed);
         assert.equal(failures.length, failing, failures.join('\n'));
     });
 }
