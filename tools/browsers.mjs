@@ -3,6 +3,7 @@
 // scripts far enough to say why they cannot play. The build, the lints, the oldest
 // browsers' check and the documents all read them from here.
 //   node tools/browsers.mjs cmake   esbuild's target and Emscripten's MIN_* flags, as CMake's variables
+//   node tools/browsers.mjs wasm    wasm-opt's switches for the WebAssembly proposals that the browsers that play all run
 //   node tools/browsers.mjs docs    fails where docs/web.md's table of browsers differs from the lists, or
 //                                   its table of CSS features from what the page's stylesheets use
 import { readdirSync, readFileSync } from 'node:fs';
@@ -265,6 +266,42 @@ export function cssThatTheOldestLack(css, oldest = oldestBrowsers()) {
     return found;
 }
 
+// WebAssembly's proposals, as MDN's data names them, with the switch that lets
+// binaryen's wasm-opt read a module that uses one. Mutable globals' proposal, which
+// let a module import and export one, gave JavaScript WebAssembly.Global. Threads are
+// left out whoever has them: a memory shared with other threads needs cross-origin
+// isolation, which a page on any host cannot count on.
+const wasmProposals = {
+    'webassembly.sign-extension-operations': '--enable-sign-ext',
+    'webassembly.bulk-memory-operations': '--enable-bulk-memory',
+    'webassembly.non-trapping-float-to-int-conversions': '--enable-nontrapping-float-to-int',
+    'webassembly.api.Global': '--enable-mutable-globals',
+    'webassembly.multi-value': '--enable-multivalue',
+    'webassembly.fixed-width-SIMD': '--enable-simd',
+    'webassembly.exception-handling': '--enable-exception-handling',
+    'webassembly.tail-calls': '--enable-tail-call',
+    'webassembly.reference-types': '--enable-reference-types',
+    'webassembly.extended-constant-expressions': '--enable-extended-const',
+    'webassembly.memory64': '--enable-memory64',
+    'webassembly.relaxed-SIMD': '--enable-relaxed-simd',
+    'webassembly.garbage-collection': '--enable-gc',
+    'webassembly.typedFunctionReferences': '--enable-typed-function-references',
+};
+
+// wasm-opt's switches for what every browser of `list` runs: WebAssembly's first
+// version, and each proposal that MDN's data says they all have.
+export function wasmOptFeatures(list) {
+    const data = compatData();
+    const oldest = oldestBrowsers(list);
+    const switches = ['--mvp-features'];
+    for (const [path, option] of Object.entries(wasmProposals)) {
+        const compat = path.split('.').reduce((tree, key) => tree?.[key], data)?.__compat;
+        if (!compat) throw new Error(`MDN's data has no ${path}: tools/browsers.mjs's wasmProposals names it`);
+        if (lackedBy(compat, oldest).length === 0 && partlyIn(compat, oldest).length === 0) switches.push(option);
+    }
+    return switches;
+}
+
 // ECMAScript's syntax, year by year, as MDN's data names it: what a browser's parser
 // must know to read a script of that year's.
 const esSyntax = {
@@ -496,6 +533,9 @@ async function main() {
         // One variable a line, which CMake reads with file(STRINGS) or a regular expression.
         console.log(`entrevers_bundle_target=${await esbuildTarget(queries('runs'))}`);
         console.log(`entrevers_emscripten_browsers=${emscriptenFlags(queries('plays')).join(';')}`);
+    } else if (command === 'wasm') {
+        // wasm-opt's switches, on one line, for the web build's check.
+        console.log(wasmOptFeatures(queries('plays')).join(' '));
     } else if (command === 'docs') {
         const markdown = readFileSync(join(root, 'docs/web.md'), 'utf8');
         const { accepted } = await import(join(root, 'stylelint.config.mjs'));
@@ -521,7 +561,7 @@ async function main() {
         }
         process.exit(failures.length === 0 ? 0 : 1);
     } else {
-        console.log('usage: node tools/browsers.mjs cmake|docs');
+        console.log('usage: node tools/browsers.mjs cmake|wasm|docs');
         process.exit(2);
     }
 }

@@ -19,12 +19,13 @@ expect "the folder holds the page and the embed, their scripts and styles, the p
     "[ '$files' = 'LICENSE.txt THIRD-PARTY-NOTICES.txt embed.css embed.html entrevers.js index.html page.css page.js xterm.css xterm.js ' ]"
 expect "the program's script holds its WebAssembly, in base64" "grep -q \"^wasm: 'AGFzbQ\" '$page_dir/entrevers.js'"
 # The program's WebAssembly, as those that play the show run it (docs/web.md): besides
-# WebAssembly's first version, no proposal but sign extension, bulk memory, non-trapping
-# conversions, mutable globals and multiple values. Binaryen comes with Emscripten.
+# WebAssembly's first version, no proposal but those that MDN's data says they all have
+# (tools/browsers.mjs wasm: today sign extension, bulk memory, non-trapping conversions,
+# mutable globals and multiple values). Binaryen comes with Emscripten.
 expect "Binaryen's wasm-opt is there (apt-get install binaryen)" "command -v wasm-opt"
-expect "the program's WebAssembly holds no instruction that the browsers that play lack" \
-    "wasm-opt --mvp-features --enable-sign-ext --enable-bulk-memory --enable-nontrapping-float-to-int \
-              --enable-mutable-globals --enable-multivalue '$build_dir/program/entrevers.wasm' -o /dev/null"
+wasm_features=$(node "$source_dir/tools/browsers.mjs" wasm) || { echo "tools/browsers.mjs could not read the browsers: $wasm_features"; exit 1; }
+expect "the program's WebAssembly holds no instruction that the browsers that play lack ($wasm_features)" \
+    "wasm-opt $wasm_features '$build_dir/program/entrevers.wasm' -o /dev/null"
 # The oldest browsers that the scripts are built for (package.json's runs) run ES2017's
 # syntax, and read them far enough to say why they cannot play: the program's script
 # too, whose glue and worker esbuild does not rewrite. The regular expressions that

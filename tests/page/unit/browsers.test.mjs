@@ -13,6 +13,7 @@ import {
     esLevel,
     inWords,
     proseDiffers,
+    wasmOptFeatures,
     root,
 } from '../../../tools/browsers.mjs';
 
@@ -74,6 +75,36 @@ for (const [name, list, year, rules] of esLists) {
         const level = esLevel(list);
         assert.equal(level.year, year);
         assert.deepEqual(level.rules.sort(), rules.sort());
+    });
+}
+
+// wasm-opt's switches: the proposals that every browser of a list runs, as MDN's pages
+// date them: sign extension and mutable globals in Chrome 69, bulk memory and
+// non-trapping conversions in 75, multiple values in 86.
+const wasmLists = [
+    [
+        'the browsers that play',
+        plays,
+        [
+            '--enable-sign-ext',
+            '--enable-bulk-memory',
+            '--enable-nontrapping-float-to-int',
+            '--enable-mutable-globals',
+            '--enable-multivalue',
+        ],
+    ],
+    ['Chrome 74', ['chrome >= 74'], ['--enable-sign-ext', '--enable-mutable-globals']],
+    [
+        'Chrome 75',
+        ['chrome >= 75'],
+        ['--enable-sign-ext', '--enable-bulk-memory', '--enable-nontrapping-float-to-int', '--enable-mutable-globals'],
+    ],
+    ['Chrome 68, before any', ['chrome >= 68'], []],
+];
+
+for (const [name, list, proposals] of wasmLists) {
+    test(`the WebAssembly that a list runs: ${name}`, () => {
+        assert.deepEqual(wasmOptFeatures(list), ['--mvp-features', ...proposals]);
     });
 }
 
