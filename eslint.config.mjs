@@ -98,6 +98,13 @@ export default [
         },
     },
     {
+        // Whether the browser can play at all, asked before anything else: against the
+        // older browsers that run the page's scripts (`runs`), whose ECMAScript is older too.
+        files: ['web/too-old.js'],
+        settings: { browserslistOpts: { ...browserslistOptions, env: 'runs' } },
+        rules: { ...esX.configs[`flat/restrict-to-es${runs.year}`].rules },
+    },
+    {
         // Node's scripts: the checks, the benchmark's, the tools and these configs.
         files: ['tests/**/*.mjs', 'bench/**/*.mjs', 'tools/**/*.mjs', '*.mjs'],
         languageOptions: { ecmaVersion: 'latest', sourceType: 'module', globals: { ...globals.node } },

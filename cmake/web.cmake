@@ -40,7 +40,7 @@ add_custom_command(OUTPUT ${ENTREVERS_PAGE_DIR}/xterm.js
 # the same way into one classic page.js. From the sources' folder, so that the
 # paths that esbuild notes in it are the same wherever they are.
 set(page_modules page.js fit.js host.js load.js loop.js narration.js program.js sight.js terminal-input.js
-                 text-spacing.js visitor-pause.js wake-lock.js word-room.js)
+                 text-spacing.js too-old.js visitor-pause.js wake-lock.js word-room.js)
 list(TRANSFORM page_modules PREPEND ${PROJECT_SOURCE_DIR}/web/)
 add_custom_command(OUTPUT ${ENTREVERS_PAGE_DIR}/page.js
     COMMAND ${esbuild} web/page.js --bundle --format=iife ${bundle_target} --log-level=warning

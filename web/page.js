@@ -20,6 +20,7 @@ import { createNarrator } from './narration.js';
 import { endedRun, loadProgram, runProgram } from './program.js';
 import { whenFirstSeen } from './sight.js';
 import { keepOutOfTheKeyboard } from './terminal-input.js';
+import { whyItCannotPlay } from './too-old.js';
 import { createVisitorPause } from './visitor-pause.js';
 import { createScreenKeeper } from './wake-lock.js';
 import { holdRoomForWords } from './word-room.js';
@@ -290,15 +291,9 @@ function stopAndWait() {
 }
 
 function start() {
-    if (typeof WebAssembly !== 'object') {
-        say('Ce navigateur ne sait pas jouer le spectacle : il lui faut WebAssembly.');
-        return;
-    }
-    // The newest of what the page needs, bar the worker's pauses, which the worker
-    // tests itself: xterm.js draws its rows with replaceChildren (Chrome 86, Firefox
-    // 78, Safari 14). The scripts are built to run in older browsers, to say so.
-    if (typeof Element.prototype.replaceChildren !== 'function') {
-        say('Ce navigateur ne sait pas jouer le spectacle : il est trop ancien.');
+    const cannotPlay = whyItCannotPlay();
+    if (cannotPlay !== null) {
+        say(cannotPlay);
         return;
     }
     // The line of controls keeps one size through every run and hold, and at the
