@@ -3,7 +3,8 @@
 // one of them lacks is removed where this engine has it, and the page must get far
 // enough to tell its visitor, in plain words, that it is too old: with no error, no
 // program started, and nothing in the terminal.
-//   node check-too-old.mjs runs:chromium PAGE_FOLDER EXPECTED_SHOW_PROGRAM ARTEFACT_FOLDER
+//   node check-too-old.mjs runs:ENGINE PAGE_FOLDER EXPECTED_SHOW_PROGRAM ARTEFACT_FOLDER
+// ENGINE is chromium or firefox.
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { checkArguments, withPage } from '../support/page-driver.mjs';
@@ -12,8 +13,8 @@ import { expect, finish } from '../support/report.mjs';
 import { inWords, oldestBrowsers, queries } from '../../tools/browsers.mjs';
 
 const context = checkArguments(
-    'check-too-old.mjs runs:chromium',
-    (name, argument) => name === 'runs' && argument === 'chromium',
+    'check-too-old.mjs runs:chromium|firefox',
+    (name, argument) => name === 'runs' && ['chromium', 'firefox'].includes(argument),
 );
 
 // What the page says to a browser without replaceChildren (docs/web.md), the first of what it tests.
