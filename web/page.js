@@ -155,17 +155,20 @@ async function play(signal, visitorPause) {
     offer('pause');
     say('');
     await setTheStage();
-    show.exitStatus = await visitorPause.whilePlaying(signal, async (stretch) => {
+    show.exitStatus = await visitorPause.whilePlaying(signal, async (stretch, { alreadyWaited, resumedAt }) => {
         await loadProgram();
         if (stretch.aborted) throw endedRun(stretch);
         return runProgram({
             signal: stretch,
             alreadyShown: show.handOvers.length,
+            alreadyWaited,
+            resumedAt,
             onWorker: (worker) => {
                 show.program = worker;
             },
             handOver: (bytes) => {
                 show.handOvers.push({ at: performance.now() - show.startedAt, bytes });
+                visitorPause.handedOver();
                 show.terminal.write(bytes);
                 show.narrator.write(bytes);
                 if (clearStatusOnHandOver) say('');
@@ -173,6 +176,7 @@ async function play(signal, visitorPause) {
             },
             // A resumed run keeps the moment its first instance called main.
             started: (startedAt) => {
+                visitorPause.calledMain(startedAt);
                 if (show.startedAt > 0) return;
                 show.startedAt = startedAt;
                 show.runs += 1;
