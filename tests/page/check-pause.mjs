@@ -21,6 +21,7 @@ import {
     offersInPage,
     inEveryWorker,
     pause,
+    countLiveWorkersInPage,
     readProgramsInPage,
     recordPressesInPage,
     reportProgramsInWorker,
@@ -60,25 +61,6 @@ const says = {
     resumed: { button: 'Mettre en pause', status: 'Le spectacle reprend.' },
     held: { button: 'Mettre en pause', status: 'Le spectacle reprendra dans dix secondes.' },
 };
-
-// In the page, before its scripts: counts the workers that it starts and has not
-// ended, in window.liveWorkers.
-function countLiveWorkersInPage() {
-    const PageWorker = window.Worker;
-    window.liveWorkers = 0;
-    window.Worker = function CountedWorker(url, options) {
-        const worker = new PageWorker(url, options);
-        window.liveWorkers += 1;
-        const terminate = worker.terminate.bind(worker);
-        let ended = false;
-        worker.terminate = () => {
-            if (!ended) window.liveWorkers -= 1;
-            ended = true;
-            terminate();
-        };
-        return worker;
-    };
-}
 
 // Presses the show's button from the pointer, as a visitor does, and waits till it offers `next`.
 async function press(engine, next) {

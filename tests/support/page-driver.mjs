@@ -263,11 +263,30 @@ export function expectStartWithin(startedAt, moment, what, { since = '', mayPrec
     return delay;
 }
 
+// In the page, before its scripts: counts the workers that it starts and has not
+// ended, in window.liveWorkers.
+export function countLiveWorkersInPage() {
+    const PageWorker = window.Worker;
+    window.liveWorkers = 0;
+    window.Worker = function CountedWorker(url, options) {
+        const worker = new PageWorker(url, options);
+        window.liveWorkers += 1;
+        const terminate = worker.terminate.bind(worker);
+        let ended = false;
+        worker.terminate = () => {
+            if (!ended) window.liveWorkers -= 1;
+            ended = true;
+            terminate();
+        };
+        return worker;
+    };
+}
+
 // In the page or a frame: notes each press of the show's button in window.presses,
 // before the page handles it, with what it offered, the moment since main was
 // called (and on the clock that every document shares) and the hand-overs that had
-// come; and, once the page has handled it, the `words` that `wordsReader` (a
-// function's source: readWordsInPage) reads there and then.
+// come, with the `wordsBefore` that `wordsReader` (a function's source:
+// readWordsInPage) reads then; and, once the page has handled it, the `words` it reads.
 export function recordPressesInPage(wordsReader) {
     const readWords = new Function(`return (${wordsReader});`)();
     window.presses = [];
@@ -281,6 +300,7 @@ export function recordPressesInPage(wordsReader) {
                 at: performance.now() - show.startedAt,
                 sharedAt: performance.timeOrigin + performance.now(),
                 handOvers: show.handOvers.length,
+                wordsBefore: readWords(),
             });
         },
         true,
