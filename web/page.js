@@ -15,7 +15,8 @@
 import { keepFitted, largestFontSize } from './fit.js';
 import { listenToHost } from './host.js';
 import { loadScript } from './load.js';
-import { afterTheHold, asksForLoop, holdWords } from './loop.js';
+import { controlWords, drawing, initialState, next, statusWords } from './lifecycle.js';
+import { afterTheHold, asksForLoop } from './loop.js';
 import { createNarrator } from './narration.js';
 import { endedRun, loadProgram, runProgram } from './program.js';
 import { whenFirstSeen } from './sight.js';
@@ -83,44 +84,41 @@ function openTerminal() {
     return terminal;
 }
 
-const waitingWords = "Le spectacle commencera dès qu'il sera en vue.";
-const startedWords = "Le spectacle a commencé : dix secondes de silence d'abord.";
-// After a host's "slide:stop", once the show has begun: only its "slide:start" plays it again.
-const stoppedWords = 'Le spectacle recommencera quand sa page le demandera.';
-const pausedWords = 'Le spectacle est en pause.';
-const resumedWords = 'Le spectacle reprend.';
-const endedWords = 'Le spectacle est terminé.';
-
+// Where the show stands (lifecycle.js), which every event moves and the button and
+// the status line are drawn from.
+const onALoop = asksForLoop(location.search);
+let lifecycle = initialState({ loop: onALoop });
 // The run under way, from the moment it is asked for until main returns: its
 // AbortController and the visitor's pause of it.
 let run = null;
-// Whether the show has been asked to start, by being seen or by the host: it starts by sight only once.
-let begun = false;
-// Whether the page's address asks for a loop, and the wait for the next run once one has ended: its AbortController.
-const onALoop = asksForLoop(location.search);
+// On a loop, the wait for the next run once one has ended: its AbortController.
 let nextRun = null;
 // On a loop, the screen's wake lock: held from the first run on, a visitor's pause
 // included, until a host's "slide:stop".
 // eslint-disable-next-line compat/compat -- undefined where unknown, and createScreenKeeper then does nothing
 const screenKeeper = onALoop ? createScreenKeeper(document, navigator.wakeLock) : null;
-// Whether the visitor has paused a loop's hold: no next run is waited for until they resume.
-let holdPaused = false;
-// Whether the status line is cleared by the next hand-over.
-let clearStatusOnHandOver = false;
 
-// The one button of the show: what pressing it does now, with its words, or null to hide it.
-const controlWords = {
-    pause: 'Mettre en pause',
-    resume: 'Reprendre',
-    replay: 'Rejouer le spectacle',
-    retry: 'Réessayer',
-};
-function offer(action) {
+// The status line and the one button of the show, as the state has them: each
+// changed only where its words change, so that nothing is told twice.
+function draw(state) {
+    const { status, control } = drawing(state);
+    const line = document.getElementById('status');
+    if (line.textContent !== status) line.textContent = status;
     const button = document.getElementById('show-control');
-    button.hidden = action === null;
-    if (action === null) return;
-    button.dataset.action = action;
-    button.textContent = controlWords[action];
+    button.hidden = control === null;
+    if (control !== null && button.dataset.action !== control) {
+        button.dataset.action = control;
+        button.textContent = controlWords[control];
+    }
+    show.paused = state.name === 'paused' || state.name === 'holdPaused';
+}
+
+// Moves the show on `event` (lifecycle.js), does the page's part of the move, and draws it.
+function send(event) {
+    const moved = next(lifecycle, event);
+    lifecycle = moved.state;
+    if (moved.does !== null) pagesPart[moved.does](event);
+    draw(lifecycle);
 }
 
 // Resolves once xterm.js has parsed every write handed to it so far: it parses
@@ -153,32 +151,32 @@ async function setTheStage() {
 }
 
 async function play(signal, visitorPause) {
-    offer('pause');
-    say('');
     await setTheStage();
-    show.exitStatus = await visitorPause.whilePlaying(signal, async (stretch) => {
+    show.exitStatus = await visitorPause.whilePlaying(signal, async (stretch, { alreadyWaited, resumedAt }) => {
         await loadProgram();
         if (stretch.aborted) throw endedRun(stretch);
         return runProgram({
             signal: stretch,
             alreadyShown: show.handOvers.length,
+            alreadyWaited,
+            resumedAt,
             onWorker: (worker) => {
                 show.program = worker;
             },
             handOver: (bytes) => {
                 show.handOvers.push({ at: performance.now() - show.startedAt, bytes });
+                visitorPause.handedOver();
                 show.terminal.write(bytes);
                 show.narrator.write(bytes);
-                if (clearStatusOnHandOver) say('');
-                clearStatusOnHandOver = false;
+                send({ type: 'handedOver' });
             },
             // A resumed run keeps the moment its first instance called main.
             started: (startedAt) => {
+                visitorPause.calledMain(startedAt);
                 if (show.startedAt > 0) return;
                 show.startedAt = startedAt;
                 show.runs += 1;
-                say(startedWords);
-                clearStatusOnHandOver = true;
+                send({ type: 'mainCalled' });
             },
         });
     });
@@ -189,106 +187,74 @@ async function play(signal, visitorPause) {
     run = null;
     // The button stays where it is, its words changed, and nothing moves the
     // focus: a visitor elsewhere on the page stays there, and nothing scrolls.
-    if (onALoop) {
-        say(holdWords);
-        offer('pause');
-        waitForTheNextRun();
-    } else {
-        say(endedWords);
-        offer('replay');
-    }
+    send({ type: 'runEnded' });
 }
 
-// Says what went wrong, in plain words, and offers to try again; the details go to the console.
-function tell(error) {
-    console.error(error);
-    say(error.forVisitor ?? "Le spectacle s'est arrêté avant la fin, sur une erreur de la page.");
-    offer('retry');
-    // A stopped loop keeps no screen awake on its error.
-    screenKeeper?.letGo();
-}
-
-// The visitor's button pauses the run or the loop's hold, and resumes it.
-function pauseShow() {
-    if (run !== null) {
-        run.pause.pause();
-        show.program = null; // its worker is ended with the stretch it ran
-    } else if (nextRun !== null) {
-        nextRun.abort();
-        nextRun = null;
-        holdPaused = true;
-    } else {
-        return;
-    }
-    show.paused = true;
-    offer('resume');
-    say(pausedWords);
-}
-
-function resumeShow() {
-    show.paused = false;
-    offer('pause');
-    if (run !== null) {
-        say(resumedWords);
-        clearStatusOnHandOver = true;
-        run.pause.resume();
-    } else if (holdPaused) {
-        // The hold starts again in full, as a pause does.
-        holdPaused = false;
-        say(holdWords);
-        waitForTheNextRun();
-    }
-}
-
-function pressControl() {
-    const { action } = document.getElementById('show-control').dataset;
-    if (action === 'pause') pauseShow();
-    else if (action === 'resume') resumeShow();
-    else playOrTell();
+// What went wrong, in plain words for the visitor; the details go to the console.
+function fail(error) {
+    send({
+        type: 'failed',
+        error,
+        words: error.forVisitor ?? "Le spectacle s'est arrêté avant la fin, sur une erreur de la page.",
+    });
 }
 
 // On a loop: the next run, once the hold is over and someone can see it.
 function waitForTheNextRun() {
     nextRun = new AbortController();
     afterTheHold(document.getElementById('terminal'), nextRun.signal, {
-        begin: playOrTell,
-        unseen: () => say(waitingWords),
+        begin: () => send({ type: 'nextRun' }),
+        unseen: () => send({ type: 'holdUnseen' }),
     });
 }
 
-function playOrTell() {
-    begun = true;
-    screenKeeper?.hold();
-    nextRun?.abort();
-    nextRun = null;
-    holdPaused = false;
-    show.paused = false;
-    run?.controller.abort();
-    const thisRun = { controller: new AbortController(), pause: createVisitorPause() };
-    run = thisRun;
-    play(thisRun.controller.signal, thisRun.pause).catch((error) => {
-        if (thisRun.controller.signal.aborted) return;
+// The page's part of each move (lifecycle.js's table names them).
+const pagesPart = {
+    // A fresh run, any run or wait before it ended.
+    startRun() {
+        screenKeeper?.hold();
+        nextRun?.abort();
+        nextRun = null;
+        run?.controller.abort();
+        const thisRun = { controller: new AbortController(), pause: createVisitorPause() };
+        run = thisRun;
+        play(thisRun.controller.signal, thisRun.pause).catch((error) => {
+            if (thisRun.controller.signal.aborted) return;
+            run = null;
+            fail(error);
+        });
+    },
+    pauseRun() {
+        run.pause.pause();
+        show.program = null; // its worker is ended with the stretch it ran
+    },
+    resumeRun() {
+        run.pause.resume();
+    },
+    // The hold, from its start: after a run, and on a resume of a paused hold, as a pause starts again in full.
+    hold: waitForTheNextRun,
+    pauseHold() {
+        nextRun.abort();
+        nextRun = null;
+    },
+    // Ends the run under way, if any, paused or not, or the wait for the next run
+    // on a loop, and sets the stage as it was before the show. A show that has not
+    // yet begun still starts on sight; one that has, only at the host's "slide:start".
+    stopAll() {
+        nextRun?.abort();
+        nextRun = null;
+        run?.controller.abort();
         run = null;
-        tell(error);
-    });
-}
-
-// Ends the run under way, if any, paused or not, or the wait for the next run on
-// a loop, and sets the stage as it was before the show. A show that has not yet
-// begun still starts on sight; one that has, only at the host's "slide:start".
-function stopAndWait() {
-    nextRun?.abort();
-    nextRun = null;
-    holdPaused = false;
-    show.paused = false;
-    run?.controller.abort();
-    run = null;
-    show.program = null;
-    screenKeeper?.letGo();
-    offer(null);
-    say(begun ? stoppedWords : waitingWords);
-    setTheStage().catch(tell);
-}
+        show.program = null;
+        screenKeeper?.letGo();
+        setTheStage().catch(fail);
+    },
+    // A stopped loop keeps no screen awake on its error.
+    letGo({ error }) {
+        console.error(error);
+        screenKeeper?.letGo();
+    },
+};
 
 function start() {
     const cannotPlay = whyItCannotPlay();
@@ -299,28 +265,16 @@ function start() {
     // The line of controls keeps one size through every run and hold, and at the
     // end, whatever its words say: the status line's (all but an error's, which
     // ends the show) and the button's.
-    holdRoomForWords(document.getElementById('status'), [
-        waitingWords,
-        startedWords,
-        pausedWords,
-        resumedWords,
-        endedWords,
-        holdWords,
-        stoppedWords,
-    ]);
+    holdRoomForWords(document.getElementById('status'), Object.values(statusWords));
     holdRoomForWords(document.getElementById('show-control'), Object.values(controlWords));
-    document.getElementById('show-control').addEventListener('click', pressControl);
+    document.getElementById('show-control').addEventListener('click', () => send({ type: 'press' }));
     listenToHost({
-        start: () => {
-            if (run === null) playOrTell();
-        },
-        stop: stopAndWait,
+        start: () => send({ type: 'hostStart' }),
+        stop: () => send({ type: 'hostStop' }),
     });
-    say(waitingWords);
-    setTheStage().catch(tell);
-    whenFirstSeen(document.getElementById('terminal'), () => {
-        if (!begun) playOrTell();
-    });
+    draw(lifecycle);
+    setTheStage().catch(fail);
+    whenFirstSeen(document.getElementById('terminal'), () => send({ type: 'seen' }));
 }
 
 start();

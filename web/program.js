@@ -40,10 +40,19 @@ export function endedRun(signal) {
 // A fresh instance of the program, in a worker made from entrevers.js, which
 // holds both its code and its WebAssembly: nothing is fetched. `onWorker` gets
 // the worker; `handOver` each write of the program's standard output after the
-// first `alreadyShown` (a run resumed after a pause), and `started` the moment
-// main was called; resolves to main's exit status. Aborting `signal` ends the
-// program where it is, and rejects with why (endedRun).
-export function runProgram({ signal, alreadyShown = 0, onWorker, handOver, started }) {
+// first `alreadyShown` (a run resumed after a pause, which takes `alreadyWaited`
+// ms and the time since `resumedAt`, on the page's clock, off the pause it was
+// cut in), and `started` the moment main was called; resolves to main's exit
+// status. Aborting `signal` ends the program where it is, and rejects with why (endedRun).
+export function runProgram({
+    signal,
+    alreadyShown = 0,
+    alreadyWaited = 0,
+    resumedAt = 0,
+    onWorker,
+    handOver,
+    started,
+}) {
     return new Promise((resolve, reject) => {
         if (signal.aborted) {
             reject(endedRun(signal));
@@ -84,6 +93,11 @@ export function runProgram({ signal, alreadyShown = 0, onWorker, handOver, start
             else if (data.failure) reject(new Error(`the program could not start: ${data.failure}`));
             else if (data.cannotPause) reject(pauseFailure(data.cannotPause));
         };
-        worker.postMessage({ wasm: entreversProgram.wasm, alreadyShown });
+        worker.postMessage({
+            wasm: entreversProgram.wasm,
+            alreadyShown,
+            alreadyWaited,
+            resumedAt: resumedAt > 0 ? performance.timeOrigin + resumedAt : 0,
+        });
     });
 }

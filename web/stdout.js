@@ -3,7 +3,8 @@
 // Standard error, which the show never writes, goes to the page's handOverError,
 // which reports it as an error. A run resumed after a visitor's pause starts
 // its program anew and passes over the writes already shown (`alreadyShown`),
-// as fast as it can: pause.js skips the pauses before the last of them.
+// as fast as it can: pause.js skips the pauses before the last of them, and
+// the pause it was cut in ends at its next write.
 mergeInto(LibraryManager.library, {
     fd_write: function (fd, iov, iovcnt, pnum) {
         var length = 0;
@@ -19,7 +20,11 @@ mergeInto(LibraryManager.library, {
         if (length > 0) {
             if (fd !== 1) Module['handOverError'](bytes);
             else if (Module['alreadyShown'] > 0) Module['alreadyShown'] -= 1;
-            else Module['handOver'](bytes);
+            else {
+                Module['alreadyWaited'] = 0;
+                Module['resumedAt'] = 0;
+                Module['handOver'](bytes);
+            }
         }
         HEAPU32[pnum >> 2] = length;
         return 0;

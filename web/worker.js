@@ -2,9 +2,12 @@
 // thread runs main once, and every pause blocks it (pause.js), so that no
 // timer, throttled or not, stands between two letters. Every hand-over of the
 // program's standard output is posted to the page as it is written:
-//   from the page: { wasm, alreadyShown }, the program's WebAssembly in base64 and,
-//                  for a run resumed after a pause, how many hand-overs it showed
-//                  before: they are passed over (stdout.js, pause.js), not posted
+//   from the page: { wasm, alreadyShown, alreadyWaited, resumedAt }, the program's
+//                  WebAssembly in base64 and, for a run resumed after a pause, how
+//                  many hand-overs it showed before: they are passed over (stdout.js,
+//                  pause.js), not posted; how long the pause it was cut in had run
+//                  (milliseconds), and the resume's moment on the shared clock: not
+//                  waited again (pause.js)
 //   to the page:   { startedAt } (on the shared clock: timeOrigin + now), then
 //                  { handOver } and { handOverError } (bytes), then { exitStatus };
 //                  or { cannotPause } (why), if this thread may not block, before
@@ -32,6 +35,8 @@ onmessage = ({ data }) => {
     const wasm = Uint8Array.from(atob(data.wasm), (character) => character.charCodeAt(0));
     createEntrevers({
         alreadyShown: data.alreadyShown || 0,
+        alreadyWaited: data.alreadyWaited || 0,
+        resumedAt: data.resumedAt || 0,
         handOver: (bytes) => postMessage({ handOver: bytes }, [bytes.buffer]),
         handOverError: (bytes) => postMessage({ handOverError: bytes }, [bytes.buffer]),
         instantiateWasm(imports, receiveInstance) {

@@ -1,33 +1,36 @@
 // A visitor's pause, in real time: the show's button pauses a run and resumes
 // it where it was, and pauses a loop's hold.
 //   node check-pause.mjs pause:ENGINE PAGE_FOLDER EXPECTED_SHOW_PROGRAM ARTEFACT_FOLDER
-// In chromium, firefox or webkit, index.html?loop: its first run paused three
-// times, in its silence, on a dot of its typing and in its bar, a few seconds
-// each, the page hidden through the third; nothing comes while paused, and no
-// program runs; each resume plays the pause it cut in full from the moment its
-// fresh program calls main, then the rest. Played so, with the paused stretches
+// In chromium, firefox or webkit, index.html?loop: its first run paused six
+// times, in its silence, on a dot, in its typing, in its bar (the page hidden
+// meanwhile), in its errors and in its last 3 s, a few seconds each; nothing comes
+// while paused, and no program runs; each resume waits only what was left of the
+// pause it cut, then goes on. With the paused stretches, from press to press,
 // taken out, the run is the exact show, judged as an unpaused one is. Then its
 // hold is paused past its end: no run comes; resumed, the next run starts a
 // whole hold later.
 import { failAfter } from '../support/browser.mjs';
 import { engineNames } from '../support/engines.mjs';
-import { barFrameWrites } from '../support/expected-show.mjs';
+import { barFrameWrites, bytesToText } from '../support/expected-show.mjs';
 import {
     checkArguments,
     earliness,
     expectTheRunInTime,
+    expectWords,
     lateness,
     offersInPage,
     inEveryWorker,
     pause,
+    countLiveWorkersInPage,
     readProgramsInPage,
+    recordPressesInPage,
     reportProgramsInWorker,
     untilInPage,
     waitForEnd,
     waitForStart,
     withPage,
 } from '../support/page-driver.mjs';
-import { readScreenInPage, readShowInPage, readStageInPage } from '../support/page-readers.mjs';
+import { readScreenInPage, readShowInPage, readStageInPage, readWordsInPage } from '../support/page-readers.mjs';
 import { expect, finish } from '../support/report.mjs';
 import { expectFinalScreen } from '../support/screen-judgments.mjs';
 
@@ -36,7 +39,7 @@ const context = checkArguments(
     (name, argument) => name === 'pause' && engineNames.includes(argument),
 );
 const { expected } = context;
-// One run with 9 s of pauses, a hold paused for 15 s and resumed, and the next run's start.
+// One run with 18 s of pauses, a hold paused for 15 s and resumed, and the next run's start.
 failAfter(300);
 
 // How long each pause of the run lasts, and the hold's.
@@ -44,51 +47,20 @@ const pausedFor = 3000;
 const holdPausedFor = 15000;
 // The hold between runs that the page states ("dans dix secondes").
 const statedHold = 10000;
-// How much longer than the pause it cut a resumed program may take to hand its
-// next write over, measured in its worker from its call of main: passing over
-// what was shown takes well under a millisecond (2 ms in all here, 25 December
-// 2026), and its worker may wake late on a busy machine. What it waited for in
-// between is judged exactly, from its waits.
+// How much longer than the pause it cut a resumed run may take, its paused stretch
+// taken out, to hand its next write over: a fresh program starts and passes over
+// what was shown (2 ms in all from its call of main, 25 December 2026), which its
+// waits then make up for, and its worker may wake late on a busy machine. What it
+// waited for is judged from its waits.
 const resumeBound = 500;
 
-// In the page: notes each press of the show's button, before the page handles
-// it, with what it offered, the moment since main was called and the hand-overs
-// that had come, in window.presses.
-function recordPressesInPage() {
-    window.presses = [];
-    document.addEventListener(
-        'click',
-        (event) => {
-            if (event.target.id !== 'show-control') return;
-            window.presses.push({
-                action: event.target.dataset.action,
-                at: performance.now() - show.startedAt,
-                sharedAt: performance.timeOrigin + performance.now(),
-                handOvers: show.handOvers.length,
-            });
-        },
-        true,
-    );
-}
-
-// In the page, before its scripts: counts the workers that it starts and has not
-// ended, in window.liveWorkers.
-function countLiveWorkersInPage() {
-    const PageWorker = window.Worker;
-    window.liveWorkers = 0;
-    window.Worker = function CountedWorker(url, options) {
-        const worker = new PageWorker(url, options);
-        window.liveWorkers += 1;
-        const terminate = worker.terminate.bind(worker);
-        let ended = false;
-        worker.terminate = () => {
-            if (!ended) window.liveWorkers -= 1;
-            ended = true;
-            terminate();
-        };
-        return worker;
-    };
-}
+// What the button and the status line say, as a visitor reads them.
+const says = {
+    started: { button: 'Mettre en pause', status: "Le spectacle a commencé : dix secondes de silence d'abord." },
+    paused: { button: 'Reprendre', status: 'Le spectacle est en pause.' },
+    resumed: { button: 'Mettre en pause', status: 'Le spectacle reprend.' },
+    held: { button: 'Mettre en pause', status: 'Le spectacle reprendra dans dix secondes.' },
+};
 
 // Presses the show's button from the pointer, as a visitor does, and waits till it offers `next`.
 async function press(engine, next) {
@@ -121,15 +93,18 @@ async function pauseOnce(engine, moment, away) {
     const after = {
         ...(await engine.evaluate(readStageInPage)),
         liveWorkers: await engine.evaluate(() => window.liveWorkers),
+        words: await engine.evaluate(readWordsInPage),
     };
     await press(engine, 'pause');
     return { before, after };
 }
 
-// The pause in the show's timeline that the press at `handOvers` cut: the one
-// after that many hand-overs (after main's call, for none), as the show has it.
+// The pause in the show's timeline that the press at `handOvers` cut: from that
+// many hand-overs (main's call, for none) to the next write, or to main's return
+// after the last, as the show has it.
 const cutPause = (handOvers) =>
-    expected.writes[handOvers].at - (handOvers === 0 ? 0 : expected.writes[handOvers - 1].at);
+    (expected.writes[handOvers]?.at ?? expected.totalMillis)
+    - (handOvers === 0 ? 0 : expected.writes[handOvers - 1].at);
 
 async function checkPause(engineName) {
     const options = {
@@ -139,16 +114,25 @@ async function checkPause(engineName) {
     await withPage(context, options, async (engine) => {
         await engine.open('/index.html?loop');
         await waitForStart(engine);
-        await engine.evaluate(recordPressesInPage);
+        expectWords(await engine.evaluate(readWordsInPage), says.started, 'once main is called');
+        await engine.evaluate(recordPressesInPage, readWordsInPage.toString());
 
-        const firstDot = expected.writes.findIndex((write) =>
-            Buffer.from(write.bytes).toString('latin1').endsWith('.'),
-        );
-        const barRank = expected.writes.indexOf(barFrameWrites(expected)[40]);
+        // The ranks of a dot, of a letter of the next word and of the bar's 40 %, and of the first error's "!".
+        const endsWith = (ending, after = -1) =>
+            expected.writes.findIndex((write, rank) => rank > after && bytesToText(write.bytes).endsWith(ending));
+        const firstDot = endsWith('.');
+        const typed = endsWith('T', firstDot) + 2;
+        const bar = barFrameWrites(expected);
+        const barRank = expected.writes.indexOf(bar[40]);
+        const firstError = endsWith('!', expected.writes.indexOf(bar.at(-1)));
+        // Each press some way into its pause, so that a pause played again in full or skipped shows.
         const moments = [
             { where: 'in the silence', moment: { moment: 4000 } },
-            { where: 'on a dot', moment: { handOvers: firstDot + 1 } },
+            { where: 'on a dot', moment: { handOvers: firstDot + 1, sinceLast: 600 } },
+            { where: 'in the typing', moment: { handOvers: typed + 1, sinceLast: 40 } },
             { where: 'in the bar, the page hidden meanwhile', moment: { handOvers: barRank + 1 }, away: true },
+            { where: 'in the errors', moment: { handOvers: firstError + 1, sinceLast: 40 } },
+            { where: 'in the last 3 s', moment: { handOvers: expected.writes.length, sinceLast: 2000 } },
         ];
         const stages = [];
         for (const { moment, away } of moments) stages.push(await pauseOnce(engine, moment, away));
@@ -171,6 +155,7 @@ async function checkPause(engineName) {
         );
         const record = await engine.evaluate(readShowInPage);
         const screen = await engine.evaluate(readScreenInPage);
+        expectWords(await engine.evaluate(readWordsInPage), says.held, 'at the end, on a loop');
         const presses = await engine.evaluate(() => window.presses);
         // The programs, one for each call of main, on the show's clock.
         const programs = await engine.evaluate(readProgramsInPage);
@@ -187,6 +172,9 @@ async function checkPause(engineName) {
                 )
             )
                 return;
+            expectWords(paused.words, says.paused, `${where}, as the button is pressed`);
+            expectWords(after.words, says.paused, `${where}, ${pausedFor / 1000} s on`);
+            expectWords(resumed.words, says.resumed, `${where}, as the button is pressed again`);
             const cameMeanwhile = record.handOvers.filter(
                 (handOver) => handOver.at > paused.at && handOver.at < resumed.at,
             );
@@ -208,22 +196,31 @@ async function checkPause(engineName) {
                     + `${after.text === before.text ? 'same' : 'changed'} screen, ${after.told === before.told ? 'same' : 'changed'} `
                     + `region)`,
             );
+            // The cut pause, from the last hand-over before the press (main's call, for none) to the
+            // next one (main's return, after the last), its paused stretch taken out.
+            const rank = paused.handOvers;
+            const cut = cutPause(rank);
+            const stretch = resumed.at - paused.at;
+            const lastAt = rank === 0 ? 0 : record.handOvers[rank - 1].at;
+            const nextAt = record.handOvers[rank]?.at ?? record.endedAt;
+            const ran = paused.at - lastAt;
+            const took = nextAt - lastAt - stretch;
+            expect(
+                took >= cut - earliness && took <= cut + resumeBound,
+                `${where}, the ${cut} ms pause that the press cut ${ran.toFixed(0)} ms in takes ${took.toFixed(1)} ms, `
+                    + `its ${(stretch / 1000).toFixed(2)} s paused taken out: only its rest is waited after the resume `
+                    + `(${cut} to ${cut + resumeBound} ms)`,
+            );
             const program = programs.find((candidate) => candidate.calledMainAt > resumed.at);
-            const gap = program ? program.firstHandOverAt - program.calledMainAt : NaN;
-            const cut = cutPause(paused.handOvers);
+            const waited = program?.waitsBeforeFirst?.reduce((sum, wait) => sum + wait, 0) ?? NaN;
+            const rest = cut - ran;
             expect(
-                JSON.stringify(program?.waitsBeforeFirst) === JSON.stringify([cut]),
-                `${where}, resumed, the fresh program waits once, for the ${cut} ms pause that was cut, before its next `
-                    + `write (${JSON.stringify(program?.waitsBeforeFirst)})`,
+                waited <= rest + earliness && waited >= rest - resumeBound,
+                `${where}, resumed, the fresh program's pauses wait, before its next write, what was left of the cut `
+                    + `pause, less its own start: ${waited.toFixed(1)} ms (${JSON.stringify(program?.waitsBeforeFirst)}; `
+                    + `${Math.max(0, rest - resumeBound).toFixed(1)} to ${rest.toFixed(1)} ms)`,
             );
-            expect(
-                gap >= cut - earliness && gap <= cut + resumeBound,
-                `${where}, resumed, a fresh program plays the `
-                    + `${cut} ms pause that was cut in full, then hands its next write over: ${gap.toFixed(1)} ms after it `
-                    + `called main (${cut} to ${cut + resumeBound} ms)`,
-            );
-            const last = paused.handOvers === 0 ? 0 : record.handOvers[paused.handOvers - 1].at;
-            pauses.push({ after: paused.handOvers, stretch: (program?.calledMainAt ?? resumed.at) - last });
+            pauses.push({ after: rank, stretch });
         });
         const calledWhilePaused = programs.filter((program) =>
             presses.some(
@@ -247,8 +244,7 @@ async function checkPause(engineName) {
                 + `timer from main's call on: its pauses block its thread (${JSON.stringify(last)})`,
         );
 
-        // Each resume's stretch, from the last hand-over before the pause to the fresh program's call of
-        // main, taken out of what followed.
+        // Each paused stretch, from the press that paused to the one that resumed, taken out of what followed.
         const played = {
             ...record,
             handOvers: record.handOvers.map((handOver, index) => ({
@@ -257,7 +253,7 @@ async function checkPause(engineName) {
             })),
             endedAt: record.endedAt - pauses.reduce((sum, cut) => sum + cut.stretch, 0),
         };
-        expectTheRunInTime(engine, expected, played, 'paused thrice, its paused stretches taken out');
+        expectTheRunInTime(engine, expected, played, `paused ${moments.length} times, its paused stretches taken out`);
         expectFinalScreen(expected, screen);
 
         // The hold: paused 2 s in and for longer than it lasts, no run comes; resumed, the next one comes a hold later.
@@ -275,7 +271,10 @@ async function checkPause(engineName) {
                 + `(${runs} runs; ${differing === -1 ? 'every line' : `line ${differing + 1} differs`})`,
         );
         await press(engine, 'pause');
-        const resumedAt = await engine.evaluate(() => window.presses.at(-1).sharedAt);
+        const [holdPaused, holdResumed] = await engine.evaluate(() => window.presses.slice(-2));
+        expectWords(holdPaused.words, says.paused, 'the hold paused');
+        expectWords(holdResumed.words, says.held, 'the hold resumed');
+        const resumedAt = holdResumed.sharedAt;
         await engine.waitUntil(() => show.runs === 2 && show.startedAt > 0, statedHold + lateness + 20000);
         const nextAt = await engine.evaluate(() => performance.timeOrigin + show.startedAt);
         const after = nextAt - resumedAt;

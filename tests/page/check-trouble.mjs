@@ -24,7 +24,7 @@ import {
     withPage,
 } from '../support/page-driver.mjs';
 import { forThePage, removeWhatTheOldestLack, whatTheOldestLack } from '../support/oldest-browsers.mjs';
-import { readShowInPage } from '../support/page-readers.mjs';
+import { readShowInPage, readWordsInPage } from '../support/page-readers.mjs';
 import { expect, finish, skipped } from '../support/report.mjs';
 
 const context = checkArguments(
@@ -189,8 +189,8 @@ async function expectASecondTry(engine, server, file, path) {
     server.withheld.add(file);
     await engine.open(path);
     await engine.waitUntil(() => document.getElementById('show-control').dataset.action === 'retry', 20000);
-    const said = await statusIn(engine);
-    const button = await engine.evaluate(() => document.getElementById('show-control').textContent);
+    // As a visitor reads them: the words drawn.
+    const { status: said, button } = await engine.evaluate(readWordsInPage);
     expect(
         said.includes(file) && !/Error|Aborted|ASSERTIONS|Build with|wasm failed|\bat\b.*:\d/.test(said),
         `without ${file}, the page says so in plain words: ${JSON.stringify(said)}`,

@@ -263,6 +263,62 @@ export function expectStartWithin(startedAt, moment, what, { since = '', mayPrec
     return delay;
 }
 
+// In the page, before its scripts: counts the workers that it starts and has not
+// ended, in window.liveWorkers.
+export function countLiveWorkersInPage() {
+    const PageWorker = window.Worker;
+    window.liveWorkers = 0;
+    window.Worker = function CountedWorker(url, options) {
+        const worker = new PageWorker(url, options);
+        window.liveWorkers += 1;
+        const terminate = worker.terminate.bind(worker);
+        let ended = false;
+        worker.terminate = () => {
+            if (!ended) window.liveWorkers -= 1;
+            ended = true;
+            terminate();
+        };
+        return worker;
+    };
+}
+
+// In the page or a frame: notes each press of the show's button in window.presses,
+// before the page handles it, with what it offered, the moment since main was
+// called (and on the clock that every document shares) and the hand-overs that had
+// come, with the `wordsBefore` that `wordsReader` (a function's source:
+// readWordsInPage) reads then; and, once the page has handled it, the `words` it reads.
+export function recordPressesInPage(wordsReader) {
+    const readWords = new Function(`return (${wordsReader});`)();
+    window.presses = [];
+    const pressed = (event) => event.target.id === 'show-control';
+    document.addEventListener(
+        'click',
+        (event) => {
+            if (!pressed(event)) return;
+            window.presses.push({
+                action: event.target.dataset.action,
+                at: performance.now() - show.startedAt,
+                sharedAt: performance.timeOrigin + performance.now(),
+                handOvers: show.handOvers.length,
+                wordsBefore: readWords(),
+            });
+        },
+        true,
+    );
+    document.addEventListener('click', (event) => {
+        if (pressed(event)) window.presses.at(-1).words = readWords();
+    });
+}
+
+// The words that a visitor reads (readWordsInPage's) are `wanted`, { button, status }, `when`.
+export function expectWords(read, wanted, when) {
+    expect(
+        read?.button === wanted.button && read?.status === wanted.status,
+        `${when}, the button reads ${JSON.stringify(wanted.button)} and the status line ${JSON.stringify(wanted.status)} `
+            + `(${JSON.stringify(read?.button)}; ${JSON.stringify(read?.status)})`,
+    );
+}
+
 // In the page: whether the show's button offers `action` (pause, resume, replay, retry).
 export const offersInPage = (action) => document.getElementById('show-control').dataset.action === action;
 
@@ -337,16 +393,20 @@ export function postToFrameInPage({ frame, message }) {
 }
 
 // In the page: waits until the show has started, `moment` ms have passed since
-// main was called, and `handOvers` hand-overs have come, however late the checks
-// come back for it; then resolves with what `reader` (a function's source) reads
-// there and then, or else with the hand-overs' count.
-export function untilInPage({ moment = 0, handOvers = 0, reader = null }) {
+// main was called, `handOvers` hand-overs have come and `sinceLast` ms have passed
+// since the last of them came (since main was called, for none), however late the
+// checks come back for it; then resolves with what `reader` (a function's source)
+// reads there and then, or else with the hand-overs' count.
+export function untilInPage({ moment = 0, handOvers = 0, sinceLast = 0, reader = null }) {
     const read = reader ? new Function(`return (${reader});`)() : () => show.handOvers.length;
     return new Promise((resolve) => {
         const wait = () => {
-            const left = show.startedAt > 0 ? moment - (performance.now() - show.startedAt) : 0;
-            if (show.startedAt > 0 && left <= 0 && show.handOvers.length >= handOvers) resolve(read());
-            else setTimeout(wait, left > 0 ? Math.min(left, 500) : 20);
+            const since = show.startedAt > 0 ? performance.now() - show.startedAt : 0;
+            const came = show.startedAt > 0 && show.handOvers.length >= handOvers;
+            const lastAt = came && handOvers > 0 ? show.handOvers[handOvers - 1].at : 0;
+            const left = show.startedAt > 0 ? Math.max(moment - since, sinceLast - (since - lastAt)) : 0;
+            if (came && left <= 0) resolve(read());
+            else setTimeout(wait, came && left > 0 ? Math.min(left, 500) : 20);
         };
         wait();
     });
@@ -441,7 +501,8 @@ export const inEveryWorker = (prefix) => `() => (${prefixWorkersInPage})(${JSON.
 // of main, on the clock that every document shares, as it comes: when main is
 // called; when the first write is handed over after that, with the waits of its
 // thread in between (their timeouts); and, at main's end, the timers set from
-// main's call on, its opening silence included.
+// main's call on, its opening silence included, and the waits since main's call
+// if it handed nothing over.
 export function reportProgramsInWorker() {
     let calledMainAt = null;
     let handedOver = false;
@@ -470,7 +531,10 @@ export function reportProgramsInWorker() {
             handedOver = true;
             post({ workerReport: { calledMainAt, firstHandOverAt: now(), waitsBeforeFirst } });
         }
-        if (data?.exitStatus !== undefined) post({ workerReport: { calledMainAt, ended: true, timersSet } });
+        if (data?.exitStatus !== undefined) {
+            const waits = handedOver ? {} : { waitsBeforeFirst };
+            post({ workerReport: { calledMainAt, ended: true, timersSet, ...waits } });
+        }
         return post(data, transfer);
     };
 }

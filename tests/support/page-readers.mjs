@@ -107,6 +107,22 @@ export function readStageInPage() {
     });
 }
 
+// In the page or a frame: the words that a visitor reads on the show's button
+// (null where it is not drawn) and on its status line ('' where it says nothing,
+// or is not drawn), as drawn: the innerText of
+// the room that holds each with the copies of its other wordings (word-room.js),
+// or of the element where it has none, so that a copy drawn in view would be
+// read too, and words drawn unseen would not.
+export function readWordsInPage() {
+    const read = (id, unseen) => {
+        const element = document.getElementById(id);
+        const drawn = element.getClientRects().length > 0 && getComputedStyle(element).visibility === 'visible';
+        const room = element.parentElement.classList.contains('word-room') ? element.parentElement : element;
+        return drawn ? room.innerText.replace(/\s+/g, ' ').trim() : unseen;
+    };
+    return { button: read('show-control', null), status: read('status', '') };
+}
+
 // In the page, or in a frame that the embed fills, as it has laid the terminal
 // out: its engine, its size and what scrolls in it (with `scrolledTo`, once the
 // terminal is scrolled into the middle of the window, as a visitor would), where
