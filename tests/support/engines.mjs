@@ -1,8 +1,9 @@
 // One way to drive the page in each browser engine: Chromium and Firefox through
 // puppeteer-core, WebKit through WebDriver. Each resolves to
-// { page, goto(url), evaluate(fn, arg), waitUntil(fn, milliseconds, ...args), screenshot(path), refused,
+// { page, goto(url), evaluate(fn, arg), waitUntil(fn, milliseconds, ...args), screenshot(path), capture(),
+//   refused,
 //   accessibilityTree(), hide(), reveal(), errors, close() },
-// where `page` is the puppeteer page (null in WebKit; there `webkit` is the
+// where capture() resolves to the window's screenshot as a PNG, `page` is the puppeteer page (null in WebKit; there `webkit` is the
 // WebDriver session, whose frames and windows webkit.mjs reaches), `refused` lists the
 // requests to another origin that were refused, and accessibilityTree()
 // resolves to the nodes of Accessibility.getFullAXTree (both Chromium only;
@@ -112,6 +113,7 @@ async function puppeteerEngine(browser, origins, chromium, viewport = { width: 9
         waitUntil: (fn, milliseconds, ...args) =>
             page.waitForFunction(fn, { timeout: milliseconds, polling: 500 }, ...args),
         screenshot: (path) => page.screenshot({ path }),
+        capture: () => page.screenshot(),
         close: () => browser.close(),
         // A phone's page wider than its new width reads, till it has fitted itself to
         // it, the width it is zoomed out to: its size is read once it reads the size
@@ -182,6 +184,7 @@ export async function openEngine(
         evaluate: (fn, arg) => top.evaluate(fn, arg),
         waitUntil: (fn, milliseconds, ...args) => top.waitUntil(fn, milliseconds, ...args),
         screenshot: async (path) => writeFileSync(path, await webkit.screenshot()),
+        capture: () => webkit.screenshot(),
         close: () => webkit.close(),
         setViewport: (size) => webkit.setViewport(size),
         setWindowSize: (size) => webkit.setWindowSize(size),
