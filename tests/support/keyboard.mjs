@@ -99,7 +99,7 @@ async function walk(engine, way, where, frames, { indicators = false, from = nul
             const { held, found } = await measure(frames);
             expect(
                 held,
-                `${what}: ${stop.name}'s focus indicator, as drawn, changes by 3:1 at least the area `
+                `${what}: the focus indicator of ${stop.name}, as drawn, changes by 3:1 at least the area `
                     + `of a 2 px thick perimeter of it (${found})`,
             );
         }
