@@ -151,16 +151,18 @@ async function puppeteerEngine(browser, origins, chromium, viewport = { width: 9
 // puppeteer viewport, or null for the window's size), `background` (the page in
 // a background tab), for Chromium `throttled` (hidden tabs throttled as a
 // visitor's are) and `launchArguments` (for WebKit, MiniBrowser's switches), and
-// for WebKit `screen`, the display's size (1280×800 unless given).
+// for WebKit `screen`, the display's size (1280×800 unless given), which with
+// `headful` Chromium gets too, drawn there instead of headless.
 export async function openEngine(
     name,
     origins,
-    { throttled = false, viewport, background = false, launchArguments = [], screen } = {},
+    { throttled = false, viewport, background = false, launchArguments = [], screen, headful = false } = {},
 ) {
     if (name === 'chromium') {
         const browser = await launchChromium(launchArguments, {
             throttled,
             defaultViewport: viewport === null ? null : undefined,
+            screen: headful ? screen : undefined,
         });
         return puppeteerEngine(browser, origins, true, viewport, background);
     }
