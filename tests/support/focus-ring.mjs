@@ -9,8 +9,7 @@ import { inflateSync } from 'node:zlib';
 
 // How far out from the control's box its ring is looked for, in CSS px: beyond
 // the 4 px that the page's own ring takes and its edge's smoothing, short of the
-// terminal's cells above the controls. Where the control that had the focus
-// before lies closer, its surroundings are left out (its ring goes as this one's comes).
+// terminal's cells above the controls.
 const reach = 6;
 const contrastAsked = 3;
 
@@ -121,32 +120,39 @@ export function scrollIntoViewInPage({ selector, frameId, by }) {
     else if (top - by < 0) scrollBy(0, top - by);
 }
 
-// `box` (CSS px of its document) placed in the window by `offset`, widened by `by` on every side.
-const placed = (box, offset, by = 0) => ({
-    left: box.left + offset.left - by,
-    top: box.top + offset.top - by,
-    right: box.left + offset.left + box.width + by,
-    bottom: box.top + offset.top + box.height + by,
+// `box` (CSS px of its document) placed in the window by `offset`.
+const placed = (box, offset) => ({
+    left: box.left + offset.left,
+    top: box.top + offset.top,
+    right: box.left + offset.left + box.width,
+    bottom: box.top + offset.top + box.height,
 });
 
+// How far the point (x, y) lies from `box` (CSS px of the window): 0 inside it.
+function distance(box, x, y) {
+    return Math.hypot(Math.max(box.left - x, 0, x - box.right), Math.max(box.top - y, 0, y - box.bottom));
+}
+
 // The device pixels of `before` and `after` (decoded screenshots of the window at
-// `ratio`) inside `around` and outside `apart` (boxes in the window's CSS px) that
-// differ by `contrastAsked` or more: { changed, looked }.
-export function countChangedPixels(before, after, ratio, around, apart) {
-    const inside = (box, x, y) => box && x >= box.left && x < box.right && y >= box.top && y < box.bottom;
-    let changed = 0;
-    let looked = 0;
+// `ratio`) within `reach` of `control` (its box in the window's CSS px) that differ
+// by `contrastAsked` or more, those nearer to `other` (the control that had the
+// focus before, whose ring goes as this one's comes) left out: { changed, looked }.
+export function countChangedPixels(before, after, ratio, control, other) {
     const [fromX, toX] = [
-        Math.max(0, Math.floor(around.left * ratio)),
-        Math.min(after.width, Math.ceil(around.right * ratio)),
+        Math.max(0, Math.floor((control.left - reach) * ratio)),
+        Math.min(after.width, Math.ceil((control.right + reach) * ratio)),
     ];
     const [fromY, toY] = [
-        Math.max(0, Math.floor(around.top * ratio)),
-        Math.min(after.height, Math.ceil(around.bottom * ratio)),
+        Math.max(0, Math.floor((control.top - reach) * ratio)),
+        Math.min(after.height, Math.ceil((control.bottom + reach) * ratio)),
     ];
+    let changed = 0;
+    let looked = 0;
     for (let y = fromY; y < toY; y += 1) {
         for (let x = fromX; x < toX; x += 1) {
-            if (inside(apart, (x + 0.5) / ratio, (y + 0.5) / ratio)) continue;
+            const [atX, atY] = [(x + 0.5) / ratio, (y + 0.5) / ratio];
+            const away = distance(control, atX, atY);
+            if (away > reach || (other && distance(other, atX, atY) < away)) continue;
             looked += 1;
             if (contrastAt(before.rgba, after.rgba, (y * after.width + x) * 4) >= contrastAsked) changed += 1;
         }
@@ -157,19 +163,19 @@ export function countChangedPixels(before, after, ratio, around, apart) {
 // The box of each stop last measured, in its own document's CSS px.
 const measuredBoxes = new WeakMap();
 
-// Where `stop` (a stop of tests/support/keyboard.mjs) is in the window, widened by
-// `reach`, as far as the check can read it now: from the top document, or for a
-// control in a frame, its box as last measured there placed by the frame's offset.
+// Where `stop` (a stop of tests/support/keyboard.mjs) is in the window, as far as
+// the check can read it now: from the top document, or for a control in a frame,
+// its box as last measured there placed by the frame's offset.
 async function surroundingsOf(engine, stop) {
     if (!stop) return null;
     if (!stop.frame) {
         const { box } = await engine.evaluate(readBoxesInPage, { selector: stop.selector });
-        return box && placed(box, { left: 0, top: 0 }, reach);
+        return box && placed(box, { left: 0, top: 0 });
     }
     const box = measuredBoxes.get(stop);
     if (!box) return null;
     const { offset } = await engine.evaluate(readBoxesInPage, { frameId: stop.frame });
-    return placed(box, offset, reach);
+    return placed(box, offset);
 }
 
 // Starts the measure of `stop`'s indicator (a stop of tests/support/keyboard.mjs)
@@ -210,7 +216,7 @@ export async function startFocusIndicatorMeasure(engine, stop, previous) {
         );
         if (moved > 0.5) problems.push(`moved ${moved.toFixed(1)} px between its two screenshots`);
         if (problems.length > 0) return { held: false, found: problems.join('; ') };
-        const { changed, looked } = countChangedPixels(before, after, ratio, placed(box, now.offset, reach), apart);
+        const { changed, looked } = countChangedPixels(before, after, ratio, placed(box, now.offset), apart);
         // A 2 px thick perimeter of the control's box, in the screenshots' device pixels.
         const asked = Math.ceil(2 * 2 * (box.width + box.height) * ratio * ratio);
         return {
