@@ -1,5 +1,6 @@
-// Debian's Chromium and Firefox, headless, driven through puppeteer-core; a
-// missing browser or module fails the test and names what to install.
+// Debian's Chromium and Firefox, headless (Chromium, where asked, drawn on a
+// display of its own), driven through puppeteer-core; a missing browser or
+// module fails the test and names what to install.
 import { spawn } from 'node:child_process';
 import { accessSync, constants } from 'node:fs';
 import { delimiter, join } from 'node:path';
@@ -105,6 +106,12 @@ export async function launchChromium(extraArguments = [], { throttled = false, d
         const { startDisplay } = await import('./webkit.mjs');
         display = await startDisplay(xvfb, screen);
         console.log(`display: ${display.display}, ${screen.width}×${screen.height}`);
+        const displayServer = display.server;
+        // A check that fails and exits at once (fail(), failAfter()) leaves no display or window manager behind.
+        process.once('exit', () => {
+            display.windowManager?.kill();
+            displayServer.kill();
+        });
         display.windowManager = await startWindowManager(display);
     }
     const args = [

@@ -1,11 +1,11 @@
 // One way to drive the page in each browser engine: Chromium and Firefox through
 // puppeteer-core, WebKit through WebDriver. Each resolves to
 // { page, goto(url), evaluate(fn, arg), waitUntil(fn, milliseconds, ...args), screenshot(path), capture(),
-//   refused,
-//   accessibilityTree(), hide(), reveal(), errors, close() },
-// where capture() resolves to the window's screenshot as a PNG, `page` is the puppeteer page (null in WebKit; there `webkit` is the
-// WebDriver session, whose frames and windows webkit.mjs reaches), `refused` lists the
-// requests to another origin that were refused, and accessibilityTree()
+//   refused, accessibilityTree(), hide(), reveal(), errors, close() },
+// where capture() resolves to the window's screenshot, a PNG, `page` is the
+// puppeteer page (null in WebKit; there `webkit` is the WebDriver session, whose
+// frames and windows webkit.mjs reaches), `refused` lists the requests to another
+// origin that were refused, and accessibilityTree()
 // resolves to the nodes of Accessibility.getFullAXTree (both Chromium only;
 // null elsewhere); hide() puts another tab in front of the page (in WebKit,
 // minimises its window), as a visitor who looks away does, and reveal() brings
