@@ -36,6 +36,13 @@ export const accepted = [
         costs: "nothing: clip-path's basic shapes on HTML elements they have (Chrome 55, Firefox 54, Safari 9.1)",
     },
     {
+        feature: 'css-focus-visible',
+        uses: [':focus-visible'],
+        costs:
+            "the page's own focus ring: Safari before 15.4 (and Firefox before 85, as MDN has it) drop the "
+            + 'rule and draw their own ring, for the pointer too',
+    },
+    {
         feature: 'css-masks',
         uses: ['clip-path: inset(50%)'],
         costs: 'nothing: caniuse counts clip-path among masks, and the page uses no mask',

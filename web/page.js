@@ -78,7 +78,12 @@ function openTerminal() {
             brightWhite: '#f2f2f2',
         },
     });
-    terminal.open(document.getElementById('terminal'));
+    const frame = document.getElementById('terminal');
+    terminal.open(frame);
+    // The listener's log inside the terminal's region, so that the region holds what
+    // is told of it; only now, since until the terminal is drawn, the empty frame
+    // holds its place (#terminal:empty, page.css).
+    frame.append(document.getElementById('narration'));
     keepOutOfTheKeyboard(terminal);
     keepFitted(terminal);
     return terminal;

@@ -4,8 +4,10 @@
 // the frames, Tab walks each frame's controls and the links, with no stop in
 // either terminal, and Shift+Tab comes back the same way: before either show
 // starts (each frame folded to a strip), while both play and once both have
-// ended; each frame's controls show their focus. In each frame, the show's button pressed from the keyboard pauses it
-// and resumes it and keeps the focus; each show's first hand-overs are judged.
+// ended; each frame's controls show their focus (once both have ended, each
+// indicator judged as drawn: tests/support/focus-ring.mjs). In each frame, the
+// show's button pressed from the keyboard pauses it and resumes it and keeps the
+// focus; each show's first hand-overs are judged.
 //   node check-keyboard.mjs article:ENGINE PAGE_FOLDER EXPECTED_SHOW_PROGRAM ARTEFACT_FOLDER
 // ENGINE is chromium, firefox or webkit.
 import { mkdirSync } from 'node:fs';
@@ -125,9 +127,9 @@ async function checkArticle(engineName) {
             frames[id] = await waitForFrame(engine, `embed.html?${id}`);
             await frames[id].waitUntil(() => Boolean(window.show?.terminal), 20000);
         }
-        const walkFromTheLinkBefore = async (playing, when) => {
+        const walkFromTheLinkBefore = async (playing, when, indicators = false) => {
             await focusTheLinkBefore(engine);
-            return expectKeyboardWalk(engine, stops(playing), when, { frames, from: before });
+            return expectKeyboardWalk(engine, stops(playing), when, { frames, from: before, indicators });
         };
 
         await walkFromTheLinkBefore(false, 'before either show starts');
@@ -189,7 +191,7 @@ async function checkArticle(engineName) {
             Object.values(ended).every((show) => show.ended && show.control === 'replay'),
             `both shows end and ` + `offer to play again (${describe(ended)})`,
         );
-        await walkFromTheLinkBefore(true, 'once both have ended');
+        await walkFromTheLinkBefore(true, 'once both have ended', true);
         await engine.shoot(`keyboard-article-${engineName}`);
     });
 }

@@ -1,6 +1,7 @@
 // The show as a screen reader hears it, in real time: each line told once, in
 // order, as soon as the hand-over that ends it has come; the bar once, at its
-// end; in Chromium, the region in the accessibility tree (Firefox's and WebKit's
+// end; the log inside the terminal's region; in Chromium, both in the
+// accessibility tree, the log's lines in the region (Firefox's and WebKit's
 // drivers offer none: WebKitGTK's is read over AT-SPI, outside the browser, and
 // there the region's attributes are all that is checked).
 //   node check-listener.mjs listener:ENGINE PAGE_FOLDER EXPECTED_SHOW_PROGRAM ARTEFACT_FOLDER
@@ -31,6 +32,9 @@ const toldLines = [
     [46020, 'Lancement du Protocole 0'],
     [49720, "Transport du sujet vers l'entrevers"],
 ];
+// The names of the terminal's region and of the log in it, as a screen reader reads them.
+const terminalName = 'Le terminal du spectacle';
+const logName = 'Le spectacle, ligne par ligne';
 // How long after the hand-over that brought its line feed a line may be told.
 // The page tells it in the same task as it takes the hand-over: measured, 0 to
 // 1 ms. A line told one line late comes 100 ms after it at the least (at the
@@ -100,16 +104,42 @@ async function checkForAListener(engineName) {
             `the region is polite and hidden from sight (${region.live}, ${region.width}×${region.height} px)`,
         );
         expect(
-            region.role === 'log' && region.label === 'Le spectacle, ligne par ligne',
+            region.role === 'log' && region.label === logName,
             `the region is a log named `
                 + `"Le spectacle, ligne par ligne" (${region.role}, ${JSON.stringify(region.label)})`,
         );
+        // One structure to navigate: the region that names the terminal holds the log of what is told of it.
+        const holder = await engine.evaluate(() => {
+            const holding = document.getElementById('narration').parentElement.closest('[role="region"]');
+            return { id: holding?.id ?? null, label: holding?.getAttribute('aria-label') ?? null };
+        });
+        expect(
+            holder.id === 'terminal' && holder.label === terminalName,
+            `the log is inside the terminal's region, "${terminalName}" `
+                + `(inside ${holder.id ? `#${holder.id}, ${JSON.stringify(holder.label)}` : 'no region'})`,
+        );
         if (engine.accessibilityTree) {
+            // As a screen reader's tree has it, the nodes that matter only: the region, and in it
+            // the log with every line told.
+            const find = (node, test) =>
+                test(node) ? node : ((node.children ?? []).map((child) => find(child, test)).find(Boolean) ?? null);
+            const textOf = (node) => [node.name ?? '', ...(node.children ?? []).map(textOf)].join('\n');
+            const tree = await engine.page.accessibility.snapshot();
+            const terminal = find(tree, (node) => node.role === 'region' && node.name === terminalName);
+            const log = terminal && find(terminal, (node) => node.role === 'log' && node.name === logName);
+            const heard = log ? textOf(log) : '';
+            const unheard = toldLines.filter(([, line]) => !heard.includes(line));
+            expect(
+                log !== null && unheard.length === 0,
+                `in the accessibility tree, the region "${terminalName}" holds the log "${logName}" and in it `
+                    + `every line told (${terminal ? `${terminal.children?.length ?? 0} nodes in the region` : 'no region'}`
+                    + `${log ? `, ${unheard.length} lines missing from the log` : ', no log in it'})`,
+            );
             const nodes = await engine.accessibilityTree();
             const live = nodes.filter(
                 (node) =>
                     node.properties?.some((property) => property.name === 'live' && property.value.value === 'polite')
-                    && node.name?.value === 'Le spectacle, ligne par ligne',
+                    && node.name?.value === logName,
             );
             expect(
                 live.length === 1,

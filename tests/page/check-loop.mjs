@@ -26,6 +26,13 @@
 // last, the terminal keeps one size, its text and its cells, whatever the status
 // line says; in Chromium in frames of 360×300 and 480×270 on a loop too, beside the
 // host's two.
+// CHECK kiosk:chromium is a screen that nobody sits at, started as docs/web.md says:
+// Chromium in kiosk mode (--kiosk, drawn on a display of its own under a window
+// manager: headless has no window to fill) on embed.html?loop opened from disk,
+// PAGE_FOLDER being the unpacked zip. With no click, run 1 starts once the page has
+// loaded, exact, the window filling the screen and the terminal the window, with
+// text as large as the screen's size allows; run 2 starts the hold after its end,
+// its first hand-overs in time, and the terminal keeps one size throughout.
 import { join } from 'node:path';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { failAfter } from '../support/browser.mjs';
@@ -35,6 +42,7 @@ import {
     checkArguments,
     earliness,
     expectStartWithin,
+    expectTheFirstHandOvers,
     expectTheRunInTime,
     expectTheWholeShow,
     lateness,
@@ -44,13 +52,15 @@ import {
     waitForFrame,
     withPage,
 } from '../support/page-driver.mjs';
-import { readShowInPage, readStageInPage } from '../support/page-readers.mjs';
+import { embedAllowance, expectTheEmbedFitsAFrameOf } from '../support/layout-bounds.mjs';
+import { readFitInPage, readShowInPage, readStageInPage } from '../support/page-readers.mjs';
 import { expect, finish, skipped } from '../support/report.mjs';
 import { expectOneSizeOnceStarted, recordFitsInPage } from '../support/steady-fit.mjs';
 
 const context = checkArguments(
-    'check-loop.mjs loop:ENGINE',
-    (name, argument) => name === 'loop' && engineNames.includes(argument),
+    'check-loop.mjs loop:ENGINE|kiosk:chromium',
+    (name, argument) =>
+        (name === 'loop' && engineNames.includes(argument)) || (name === 'kiosk' && argument === 'chromium'),
 );
 const { expected } = context;
 // Three runs, two holds, a hidden tab and a host's stop: about 3 min 20 s.
@@ -879,5 +889,53 @@ async function checkLoop(engineName) {
     );
 }
 
-await checkLoop(context.argument);
+// The kiosk's screen, which its window must fill: a 720p display, as a shop window's often is.
+const kioskScreen = { width: 1280, height: 720 };
+
+async function checkKiosk() {
+    const options = {
+        fromDisk: true,
+        viewport: null,
+        headful: true,
+        screen: kioskScreen,
+        launchArguments: ['--kiosk'],
+    };
+    await withPage(context, options, async (engine) => {
+        await engine.page.evaluateOnNewDocument(recordFitsInPage);
+        await engine.open('embed.html?loop');
+        await waitForRun(engine, 1, 20000);
+        const loaded = await engine.evaluate(() => ({
+            startedAt: show.startedAt,
+            loadedAt: performance.getEntriesByType('navigation')[0].loadEventEnd,
+            outer: { width: outerWidth, height: outerHeight },
+            screen: { width: screen.width, height: screen.height },
+        }));
+        expectStartWithin(loaded.startedAt, loaded.loadedAt, 'in kiosk mode, run 1 starts with no click', {
+            since: 'the page loaded',
+            mayPrecede: true,
+        });
+        expect(
+            loaded.screen.width === kioskScreen.width
+                && loaded.screen.height === kioskScreen.height
+                && loaded.outer.width === kioskScreen.width
+                && loaded.outer.height === kioskScreen.height,
+            `in kiosk mode, the window fills the ${kioskScreen.width}×${kioskScreen.height} screen, with no `
+                + `bar of the browser's (window ${loaded.outer.width}×${loaded.outer.height} on a screen of `
+                + `${loaded.screen.width}×${loaded.screen.height})`,
+        );
+        const run1 = await expectTheWholeShow(engine, expected, 'run 1 in kiosk mode');
+        // The whole terminal in the window, which is the screen, and its text as large as that allows.
+        expectTheEmbedFitsAFrameOf(await engine.evaluate(readFitInPage), kioskScreen, 'in kiosk mode, run 1 over', {
+            allowance: embedAllowance(kioskScreen.width),
+        });
+        await waitForRun(engine, 2, statedHold + 20000);
+        expectTheHold(run1, await engine.evaluate(readStageInPage), 'in kiosk mode, run 1 over');
+        await expectTheFirstHandOvers(engine, expected, 'in kiosk mode, run 2');
+        await expectOneSizeOnceStarted(engine, 'in kiosk mode, from run 1 to run 2');
+        await engine.shoot('kiosk-chromium');
+    });
+}
+
+if (context.name === 'kiosk') await checkKiosk();
+else await checkLoop(context.argument);
 finish();

@@ -9,7 +9,8 @@
 //                 main's call to its end: its pauses block its thread. Around
 //                 it, the keyboard: in the silence, while it types and at the end, Tab walks the
 //                 page's controls to the footer and Shift+Tab comes back, with no stop in the
-//                 terminal, each control showing its focus; a click on the terminal gives it no
+//                 terminal, each control showing its focus (at the end, its indicator judged as
+//                 drawn: tests/support/focus-ring.mjs); a click on the terminal gives it no
 //                 focus; then, once the run is judged, the show's button pressed from the keyboard
 //                 (replay, pause, resume) keeps the focus
 //   disk:ENGINE   index.html opened as a file from PAGE_FOLDER (the unpacked zip) in chromium or
@@ -133,7 +134,8 @@ const showButton = pageStops[0];
 
 // The keyboard's walk, from the start of the document (the page as loaded, or
 // its heading clicked: nothing before it takes the focus); says when it began.
-async function walkThePage(engine, when, fromTheHeading) {
+// With `indicators`, each stop's focus indicator is judged as drawn.
+async function walkThePage(engine, when, fromTheHeading, indicators = false) {
     if (fromTheHeading) await engine.click('h1');
     const at = await engine.evaluate(() => ({
         since: show.startedAt > 0 ? performance.now() - show.startedAt : null,
@@ -148,6 +150,7 @@ async function walkThePage(engine, when, fromTheHeading) {
         engine,
         pageStops,
         `${when}, from ${fromTheHeading ? 'the heading' : 'the page as loaded'}`,
+        { indicators },
     );
 }
 
@@ -182,7 +185,7 @@ async function checkInRealTime(engineName, fromDisk) {
             );
         }
         await engine.shoot(`${fromDisk ? 'from-disk' : 'real-time'}-${engineName}`);
-        if (walks && (await walkThePage(engine, 'at the end', true))) {
+        if (walks && (await walkThePage(engine, 'at the end', true, true))) {
             await expectTheButtonKeepsTheFocus(
                 engine,
                 showButton,

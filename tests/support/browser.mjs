@@ -1,5 +1,7 @@
-// Debian's Chromium and Firefox, headless, driven through puppeteer-core; a
-// missing browser or module fails the test and names what to install.
+// Debian's Chromium and Firefox, headless (Chromium, where asked, drawn on a
+// display of its own), driven through puppeteer-core; a missing browser or
+// module fails the test and names what to install.
+import { spawn } from 'node:child_process';
 import { accessSync, constants } from 'node:fs';
 import { delimiter, join } from 'node:path';
 
@@ -66,11 +68,52 @@ const throttlingSwitches = [
     '--disable-renderer-backgrounding',
 ];
 
-export async function launchChromium(extraArguments = [], { throttled = false, defaultViewport } = {}) {
+// Openbox on `display` (startDisplay's), as a screen's own session has a window
+// manager, which grants a window full screen when it asks (with none, Chromium's
+// --kiosk kept its window at 1050×700 on a 1280×720 display); resolves to its
+// process once it has started, told by its own --startup command.
+function startWindowManager({ display }) {
+    const openbox = findOnPath('openbox');
+    if (!openbox) fail('openbox is missing: apt-get install openbox');
+    return new Promise((resolve, reject) => {
+        const manager = spawn(openbox, ['--startup', 'echo started'], {
+            env: { ...process.env, DISPLAY: display },
+            stdio: ['ignore', 'pipe', 'ignore'],
+        });
+        let written = '';
+        manager.stdout.on('data', (data) => {
+            written += data;
+            if (written.includes('started')) resolve(manager);
+        });
+        manager.on('exit', (code) => reject(new Error(`openbox ended (${code}) before it had started`)));
+    });
+}
+
+// With `screen` ({ width, height }), Chromium is not headless but drawn in an
+// Xvfb display of that size of its own, as a screen's own browser is (its
+// `--kiosk` is honoured there, not headless), under a window manager; both end
+// with the browser.
+export async function launchChromium(extraArguments = [], { throttled = false, defaultViewport, screen } = {}) {
     const puppeteer = await importPuppeteer();
     const executablePath = findOnPath('chromium');
     if (!executablePath) fail('chromium is missing: apt-get install chromium');
     console.log(`browser: ${executablePath}`);
+    let display = null;
+    if (screen) {
+        const xvfb = findOnPath('Xvfb');
+        if (!xvfb) fail('Xvfb is missing: apt-get install xvfb');
+        // Imported here: webkit.mjs imports this module.
+        const { startDisplay } = await import('./webkit.mjs');
+        display = await startDisplay(xvfb, screen);
+        console.log(`display: ${display.display}, ${screen.width}×${screen.height}`);
+        const displayServer = display.server;
+        // A check that fails and exits at once (fail(), failAfter()) leaves no display or window manager behind.
+        process.once('exit', () => {
+            display.windowManager?.kill();
+            displayServer.kill();
+        });
+        display.windowManager = await startWindowManager(display);
+    }
     const args = [
         '--disable-gpu',
         '--disable-quic',
@@ -81,13 +124,28 @@ export async function launchChromium(extraArguments = [], { throttled = false, d
         '--font-render-hinting=none',
     ];
     if (process.getuid?.() === 0) args.push('--no-sandbox');
-    return puppeteer.launch({
-        executablePath,
-        headless: true,
-        args: [...args, ...extraArguments],
-        ignoreDefaultArgs: throttled ? throttlingSwitches : [],
-        defaultViewport,
-    });
+    const browser = await puppeteer
+        .launch({
+            executablePath,
+            headless: !display,
+            args: [...args, ...extraArguments],
+            // Headful, no bar saying that software drives it, as a screen's own browser has none.
+            ignoreDefaultArgs: [...(throttled ? throttlingSwitches : []), ...(display ? ['--enable-automation'] : [])],
+            defaultViewport,
+            ...(display ? { env: { ...process.env, DISPLAY: display.display } } : {}),
+        })
+        .catch((error) => {
+            display?.windowManager.kill();
+            display?.server.kill();
+            throw error;
+        });
+    if (display) {
+        browser.on('disconnected', () => {
+            display.windowManager.kill();
+            display.server.kill();
+        });
+    }
+    return browser;
 }
 
 // Debian's Firefox ESR over WebDriver BiDi, with a fresh profile of puppeteer's making.

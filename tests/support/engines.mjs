@@ -1,10 +1,11 @@
 // One way to drive the page in each browser engine: Chromium and Firefox through
 // puppeteer-core, WebKit through WebDriver. Each resolves to
-// { page, goto(url), evaluate(fn, arg), waitUntil(fn, milliseconds, ...args), screenshot(path), refused,
-//   accessibilityTree(), hide(), reveal(), errors, close() },
-// where `page` is the puppeteer page (null in WebKit; there `webkit` is the
-// WebDriver session, whose frames and windows webkit.mjs reaches), `refused` lists the
-// requests to another origin that were refused, and accessibilityTree()
+// { page, goto(url), evaluate(fn, arg), waitUntil(fn, milliseconds, ...args), screenshot(path), capture(),
+//   refused, accessibilityTree(), hide(), reveal(), errors, close() },
+// where capture() resolves to the window's screenshot, a PNG, `page` is the
+// puppeteer page (null in WebKit; there `webkit` is the WebDriver session, whose
+// frames and windows webkit.mjs reaches), `refused` lists the requests to another
+// origin that were refused, and accessibilityTree()
 // resolves to the nodes of Accessibility.getFullAXTree (both Chromium only;
 // null elsewhere); hide() puts another tab in front of the page (in WebKit,
 // minimises its window), as a visitor who looks away does, and reveal() brings
@@ -112,6 +113,7 @@ async function puppeteerEngine(browser, origins, chromium, viewport = { width: 9
         waitUntil: (fn, milliseconds, ...args) =>
             page.waitForFunction(fn, { timeout: milliseconds, polling: 500 }, ...args),
         screenshot: (path) => page.screenshot({ path }),
+        capture: () => page.screenshot(),
         close: () => browser.close(),
         // A phone's page wider than its new width reads, till it has fitted itself to
         // it, the width it is zoomed out to: its size is read once it reads the size
@@ -149,16 +151,18 @@ async function puppeteerEngine(browser, origins, chromium, viewport = { width: 9
 // puppeteer viewport, or null for the window's size), `background` (the page in
 // a background tab), for Chromium `throttled` (hidden tabs throttled as a
 // visitor's are) and `launchArguments` (for WebKit, MiniBrowser's switches), and
-// for WebKit `screen`, the display's size (1280×800 unless given).
+// for WebKit `screen`, the display's size (1280×800 unless given), which with
+// `headful` Chromium gets too, drawn there instead of headless.
 export async function openEngine(
     name,
     origins,
-    { throttled = false, viewport, background = false, launchArguments = [], screen } = {},
+    { throttled = false, viewport, background = false, launchArguments = [], screen, headful = false } = {},
 ) {
     if (name === 'chromium') {
         const browser = await launchChromium(launchArguments, {
             throttled,
             defaultViewport: viewport === null ? null : undefined,
+            screen: headful ? screen : undefined,
         });
         return puppeteerEngine(browser, origins, true, viewport, background);
     }
@@ -182,6 +186,7 @@ export async function openEngine(
         evaluate: (fn, arg) => top.evaluate(fn, arg),
         waitUntil: (fn, milliseconds, ...args) => top.waitUntil(fn, milliseconds, ...args),
         screenshot: async (path) => writeFileSync(path, await webkit.screenshot()),
+        capture: () => webkit.screenshot(),
         close: () => webkit.close(),
         setViewport: (size) => webkit.setViewport(size),
         setWindowSize: (size) => webkit.setWindowSize(size),

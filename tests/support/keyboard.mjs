@@ -9,6 +9,7 @@
 // its own document. In WebKit a view's command focuses the document it goes to
 // (WebDriver does so), so a frame is read only while the page says it holds the
 // focus: the walk leaves the focus where the keys put it.
+import { startFocusIndicatorMeasure } from './focus-ring.mjs';
 import { offersInPage } from './page-driver.mjs';
 import { expect } from './report.mjs';
 
@@ -84,11 +85,23 @@ async function pressAndExpect(engine, key, stop, frames, what) {
 }
 
 // Each [key, stop] of `way` in turn, up to its first wrong step, the focus left
-// there; resolves to whether every step held.
-async function walk(engine, way, where, frames) {
+// there; resolves to whether every step held. With `indicators`, each stop of the
+// show's that Tab reaches is also judged by its focus indicator as drawn
+// (tests/support/focus-ring.mjs), against the stop before it, or `from`.
+async function walk(engine, way, where, frames, { indicators = false, from = null } = {}) {
     for (const [index, [key, stop]] of way.entries()) {
-        if (!(await pressAndExpect(engine, key, stop, frames, `${where}, press ${index + 1} of ${way.length}`))) {
-            return false;
+        const what = `${where}, press ${index + 1} of ${way.length}`;
+        const previous = index > 0 ? way[index - 1][1] : from;
+        const measure =
+            indicators && key === 'Tab' && stop.ring ? await startFocusIndicatorMeasure(engine, stop, previous) : null;
+        if (!(await pressAndExpect(engine, key, stop, frames, what))) return false;
+        if (measure) {
+            const { held, found } = await measure(frames);
+            expect(
+                held,
+                `${what}: the focus indicator of ${stop.name}, as drawn, changes by 3:1 at least the area `
+                    + `of a 2 px thick perimeter of it (${found})`,
+            );
         }
     }
     return true;
@@ -97,14 +110,17 @@ async function walk(engine, way, where, frames) {
 // From wherever the check put the focus, before the first of `stops`: Tab
 // reaches each stop in turn, one press each, and Shift+Tab comes back from the
 // last to the first the same way, and on to `from`, the stop that had the focus
-// at the start, if given; resolves to whether it held throughout.
-export function expectKeyboardWalk(engine, stops, where, { frames = {}, from = null } = {}) {
+// at the start, if given; resolves to whether it held throughout. With
+// `indicators`, each of the show's stops is judged by its indicator as drawn,
+// as Tab reaches it.
+export function expectKeyboardWalk(engine, stops, where, { frames = {}, from = null, indicators = false } = {}) {
     const back = [...stops.slice(0, -1).reverse(), ...(from ? [from] : [])];
     return walk(
         engine,
         [...stops.map((stop) => ['Tab', stop]), ...back.map((stop) => ['Shift+Tab', stop])],
         where,
         frames,
+        { indicators, from },
     );
 }
 

@@ -21,7 +21,8 @@ function freePort() {
 }
 
 // Xvfb picks a free display itself and writes its number on file descriptor 3.
-function startDisplay(xvfb, screen) {
+// Resolves to { display, server }; a headful Chromium draws there too (browser.mjs).
+export function startDisplay(xvfb, screen) {
     return new Promise((resolve, reject) => {
         const server = spawn(
             xvfb,
