@@ -205,9 +205,25 @@ function readFramePlace(selector) {
 
 // In the post: the reader scrolls the frame of `selector` into the middle of
 // the window; resolves to that moment on the clock that every document shares.
+// Notes in window.frameSeenAt, on that clock, when the post first drew the frame
+// at least half in view (the moment of the drawing whose intersections an
+// IntersectionObserver reports): what the reader sees, which a busy browser may
+// draw well after the scroll.
 function scrollToTheFrame(selector) {
+    const frame = document.querySelector(selector);
+    window.frameSeenAt = null;
+    const observer = new IntersectionObserver(
+        (entries) => {
+            const seen = entries.find((entry) => entry.isIntersecting && entry.intersectionRatio >= 0.5 - 0.001);
+            if (!seen || window.frameSeenAt !== null) return;
+            window.frameSeenAt = performance.timeOrigin + seen.time;
+            observer.disconnect();
+        },
+        { threshold: 0.5 },
+    );
+    observer.observe(frame);
     const at = performance.timeOrigin + performance.now();
-    document.querySelector(selector).scrollIntoView({ block: 'center' });
+    frame.scrollIntoView({ block: 'center' });
     return at;
 }
 
@@ -386,10 +402,22 @@ async function seeThePost(host, post, readFor) {
         );
     }
     const startedAt = started ? await view.evaluate(() => performance.timeOrigin + show.startedAt) : null;
-    const delay = expectStartWithin(startedAt, scrolledAt, `${post.where}: the show starts once it is seen`);
+    const seenAt = await host.evaluate(() => window.frameSeenAt);
+    expect(seenAt !== null, `${post.where}: scrolled to, the post draws the frame at least half in view`);
+    const delay = expectStartWithin(startedAt, seenAt ?? NaN, `${post.where}: the show starts once it is seen`, {
+        since: 'the post drew it half in view',
+    });
+    // Where the time went: the frame's document, from its navigation to its scripts' run (DOMContentLoaded's end).
+    const loaded = await view.evaluate(() => ({
+        began: performance.timeOrigin,
+        parsed:
+            performance.timeOrigin + (performance.getEntriesByType('navigation')[0]?.domContentLoadedEventEnd ?? NaN),
+    }));
     console.log(
-        `${post.where}: frame top at ${top.toFixed(3)} px; started ${delay.toFixed(0)} ms after it was `
-            + `scrolled to; the README's frame loaded ${loadedEarly ? 'before' : 'once'} it was scrolled to`,
+        `${post.where}: frame top at ${top.toFixed(3)} px; drawn half in view ${(seenAt - scrolledAt).toFixed(0)} ms `
+            + `after it was scrolled to, started ${delay.toFixed(0)} ms after that; the README's frame loaded `
+            + `${loadedEarly ? 'before' : 'once'} it was scrolled to (its document began ${(loaded.began - scrolledAt).toFixed(0)} `
+            + `ms after the scroll, its scripts ran ${(loaded.parsed - scrolledAt).toFixed(0)} ms after it)`,
     );
     return { view, eager, started };
 }
