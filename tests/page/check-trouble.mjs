@@ -203,8 +203,26 @@ async function checkFallbacks(engineName) {
 async function expectASecondTry(engine, server, file, path) {
     server.withheld.add(file);
     await engine.open(path);
-    await engine.waitUntil(() => document.getElementById('show-control').dataset.action === 'retry', 20000);
+    // A wait that runs out says what the page said then, and how long it took to load: the next
+    // failure tells where the time went.
+    const openedAt = Date.now();
+    const offered = await engine
+        .waitUntil(() => document.getElementById('show-control').dataset.action === 'retry', 20000)
+        .then(
+            () => true,
+            () => false,
+        );
     const said = await statusIn(engine);
+    if (
+        !expect(
+            offered,
+            `without ${file}, the page offers a second try within 20 s (after ${Date.now() - openedAt} ms it says `
+                + `${JSON.stringify(said)}; loaded in ${await engine.evaluate(
+                    () => performance.getEntriesByType('navigation')[0]?.loadEventEnd,
+                )} ms)`,
+        )
+    )
+        return;
     const button = await engine.evaluate(() => document.getElementById('show-control').textContent);
     expect(
         said.includes(file) && !/Error|Aborted|ASSERTIONS|Build with|wasm failed|\bat\b.*:\d/.test(said),
@@ -219,8 +237,19 @@ async function expectASecondTry(engine, server, file, path) {
     server.withheld.delete(file);
     if (engine.page) await engine.page.click('#show-control');
     else await engine.evaluate(() => document.getElementById('show-control').click());
-    await waitForStart(engine);
+    const pressedAt = Date.now();
+    const began = await waitForStart(engine).then(
+        () => true,
+        () => false,
+    );
     const status = await statusIn(engine);
+    if (
+        !expect(
+            began,
+            `pressed, the show starts within 20 s (after ${Date.now() - pressedAt} ms: ${JSON.stringify(status)})`,
+        )
+    )
+        return;
     expect(
         /commencé/.test(status) && !status.includes(file),
         `once the file is back, trying again starts the show: ${JSON.stringify(status)}`,
