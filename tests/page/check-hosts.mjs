@@ -205,26 +205,47 @@ function readFramePlace(selector) {
 
 // In the post: the reader scrolls the frame of `selector` into the middle of
 // the window; resolves to that moment on the clock that every document shares.
-// Notes in window.frameSeenAt, on that clock, when the post first drew the frame
-// at least half in view (the moment of the drawing whose intersections an
-// IntersectionObserver reports): what the reader sees, which a busy browser may
-// draw well after the scroll.
+// From then on, for 10 s, notes in window.frameDrawn where the post drew the
+// frame's inside (its box less its borders) at each of its drawings, with that
+// drawing's moment on the same clock (requestAnimationFrame's): what the reader
+// saw, which a busy browser draws well after the scroll, and smooth scrolling
+// bit by bit.
 function scrollToTheFrame(selector) {
     const frame = document.querySelector(selector);
-    window.frameSeenAt = null;
-    const observer = new IntersectionObserver(
-        (entries) => {
-            const seen = entries.find((entry) => entry.isIntersecting && entry.intersectionRatio >= 0.5 - 0.001);
-            if (!seen || window.frameSeenAt !== null) return;
-            window.frameSeenAt = performance.timeOrigin + seen.time;
-            observer.disconnect();
-        },
-        { threshold: 0.5 },
-    );
-    observer.observe(frame);
+    window.frameDrawn = [];
+    const until = performance.now() + 10000;
+    const note = (moment) => {
+        const box = frame.getBoundingClientRect();
+        window.frameDrawn.push({
+            at: performance.timeOrigin + moment,
+            left: box.left + frame.clientLeft,
+            top: box.top + frame.clientTop,
+            width: window.innerWidth,
+            height: window.innerHeight,
+        });
+        if (moment < until) requestAnimationFrame(note);
+    };
     const at = performance.timeOrigin + performance.now();
     frame.scrollIntoView({ block: 'center' });
+    requestAnimationFrame(note);
     return at;
+}
+
+// When the post first drew at least half of the show's terminal inside its window,
+// as the page counts it seen: from the post's record of its frame's drawings
+// (scrollToTheFrame's) and the terminal's box in the frame (`terminal`, read there),
+// or null if it never did.
+function firstDrawnHalfInView(drawn, terminal) {
+    const inside = (start, length, room) => Math.max(0, Math.min(start + length, room) - Math.max(start, 0));
+    const width = terminal.right - terminal.left;
+    const height = terminal.bottom - terminal.top;
+    const seen = drawn.find(
+        (drawing) =>
+            inside(drawing.left + terminal.left, width, drawing.width)
+                * inside(drawing.top + terminal.top, height, drawing.height)
+            >= 0.5 * width * height - 0.5,
+    );
+    return seen?.at ?? null;
 }
 
 // In the post: how its stylesheet's request was answered, and the style of `mark` there.
@@ -402,10 +423,11 @@ async function seeThePost(host, post, readFor) {
         );
     }
     const startedAt = started ? await view.evaluate(() => performance.timeOrigin + show.startedAt) : null;
-    const seenAt = await host.evaluate(() => window.frameSeenAt);
-    expect(seenAt !== null, `${post.where}: scrolled to, the post draws the frame at least half in view`);
+    const terminal = await view.evaluate(() => document.getElementById('terminal').getBoundingClientRect().toJSON());
+    const seenAt = firstDrawnHalfInView(await host.evaluate(() => window.frameDrawn), terminal);
+    expect(seenAt !== null, `${post.where}: scrolled to, the post draws half of the terminal in view`);
     const delay = expectStartWithin(startedAt, seenAt ?? NaN, `${post.where}: the show starts once it is seen`, {
-        since: 'the post drew it half in view',
+        since: 'the post drew half of its terminal in view',
     });
     // Where the time went: the frame's document, from its navigation to its scripts' run (DOMContentLoaded's end).
     const loaded = await view.evaluate(() => ({
@@ -414,7 +436,7 @@ async function seeThePost(host, post, readFor) {
             performance.timeOrigin + (performance.getEntriesByType('navigation')[0]?.domContentLoadedEventEnd ?? NaN),
     }));
     console.log(
-        `${post.where}: frame top at ${top.toFixed(3)} px; drawn half in view ${(seenAt - scrolledAt).toFixed(0)} ms `
+        `${post.where}: frame top at ${top.toFixed(3)} px; its terminal drawn half in view ${(seenAt - scrolledAt).toFixed(0)} ms `
             + `after it was scrolled to, started ${delay.toFixed(0)} ms after that; the README's frame loaded `
             + `${loadedEarly ? 'before' : 'once'} it was scrolled to (its document began ${(loaded.began - scrolledAt).toFixed(0)} `
             + `ms after the scroll, its scripts ran ${(loaded.parsed - scrolledAt).toFixed(0)} ms after it)`,

@@ -670,7 +670,8 @@ async function checkTheOldestFrames(engineName, lists) {
                 await waitForStart(view);
                 await view.evaluate(recordWordsInPage);
             }
-            await enterAndLeaveFullScreen(once);
+            if (engineName === 'chromium') await enterAndLeaveFullScreen(once);
+            else skipped(`in ${engineName}`, 'full screen in and out', 'it refuses full screen headless');
             await Promise.all([pauseTheLoop(loop), stopAndStartFromTheHost(engine, once)]);
             await expectStillGone(once, 'in the frame made as the oldest that have full screen');
             await expectStillGone(loop, 'in the frame on a loop');
@@ -696,7 +697,16 @@ async function checkTheOldest(engineName) {
     const lists = { list, fullScreenList: forThePage(whatTheOldestLack(withFullScreen).remove) };
     await Promise.all([
         checkTheOldestShow(engineName, lacking, lists),
-        checkTheOldestSecondTry(engineName, lists).then(() => checkTheOldestFrames(engineName, lists)),
+        (engineName === 'chromium'
+            ? checkTheOldestSecondTry(engineName, lists)
+            : Promise.resolve(
+                  skipped(
+                      `in ${engineName}`,
+                      'a file that does not arrive, and its second try',
+                      "its driver gives the console's errors without their words (JSHandle@error)",
+                  ),
+              )
+        ).then(() => checkTheOldestFrames(engineName, lists)),
     ]);
 }
 
