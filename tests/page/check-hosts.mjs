@@ -205,25 +205,28 @@ function readFramePlace(selector) {
 
 // In the post: the reader scrolls the frame of `selector` into the middle of
 // the window; resolves to that moment on the clock that every document shares.
-// From then on, for 10 s, notes in window.frameDrawn where the post drew the
-// frame's inside (its box less its borders) at each of its drawings, with that
-// drawing's moment on the same clock (requestAnimationFrame's): what the reader
-// saw, which a busy browser draws well after the scroll, and smooth scrolling
-// bit by bit.
+// From then on, till the frame has stayed in one place for ten drawings, notes in
+// window.frameDrawn where the post drew the frame's inside (its box less its
+// borders) at each of its drawings, with that drawing's moment on the same clock
+// (requestAnimationFrame's): what the reader saw, which a busy browser draws well
+// after the scroll, and smooth scrolling bit by bit.
 function scrollToTheFrame(selector) {
     const frame = document.querySelector(selector);
     window.frameDrawn = [];
-    const until = performance.now() + 10000;
+    let still = 0;
     const note = (moment) => {
         const box = frame.getBoundingClientRect();
-        window.frameDrawn.push({
+        const drawing = {
             at: performance.timeOrigin + moment,
             left: box.left + frame.clientLeft,
             top: box.top + frame.clientTop,
             width: window.innerWidth,
             height: window.innerHeight,
-        });
-        if (moment < until) requestAnimationFrame(note);
+        };
+        const last = window.frameDrawn[window.frameDrawn.length - 1];
+        still = last && last.left === drawing.left && last.top === drawing.top ? still + 1 : 0;
+        window.frameDrawn.push(drawing);
+        if (still < 10) requestAnimationFrame(note);
     };
     const at = performance.timeOrigin + performance.now();
     frame.scrollIntoView({ block: 'center' });
@@ -423,8 +426,10 @@ async function seeThePost(host, post, readFor) {
         );
     }
     const startedAt = started ? await view.evaluate(() => performance.timeOrigin + show.startedAt) : null;
-    const terminal = await view.evaluate(() => document.getElementById('terminal').getBoundingClientRect().toJSON());
-    const seenAt = firstDrawnHalfInView(await host.evaluate(() => window.frameDrawn), terminal);
+    const terminal = started
+        ? await view.evaluate(() => document.getElementById('terminal').getBoundingClientRect().toJSON())
+        : null;
+    const seenAt = terminal && firstDrawnHalfInView(await host.evaluate(() => window.frameDrawn), terminal);
     expect(seenAt !== null, `${post.where}: scrolled to, the post draws half of the terminal in view`);
     const delay = expectStartWithin(startedAt, seenAt ?? NaN, `${post.where}: the show starts once it is seen`, {
         since: 'the post drew half of its terminal in view',
