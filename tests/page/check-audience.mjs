@@ -333,6 +333,31 @@ function goToSlide(index) {
     return at;
 }
 
+// When the frame of `view`, loaded by reveal.js as its slide was shown at `shownAt`
+// (on the clock that every document shares), was first seen: once its document had
+// drawn its contents (its first contentful paint), or else at `shownAt`. Says
+// where the time went, from the slide's command to the show's start.
+async function firstDrawnAfter(view, shownAt, where) {
+    await waitForStart(view).catch(() => {});
+    const loaded = await view.evaluate(() => {
+        const [navigation] = performance.getEntriesByType('navigation');
+        const paint = performance.getEntriesByType('paint').find((entry) => entry.name === 'first-contentful-paint');
+        return {
+            began: performance.timeOrigin,
+            parsed: performance.timeOrigin + (navigation?.domContentLoadedEventEnd ?? NaN),
+            drawn: paint ? performance.timeOrigin + paint.startTime : null,
+            started: window.show?.startedAt > 0 ? performance.timeOrigin + show.startedAt : NaN,
+        };
+    });
+    const since = (moment) => `${(moment - shownAt).toFixed(0)} ms`;
+    console.log(
+        `${where}: after the slide's command, its frame's document began at ${since(loaded.began)}, ran its `
+            + `scripts at ${since(loaded.parsed)}, drew itself at ${loaded.drawn === null ? 'a moment the browser does not tell' : since(loaded.drawn)}, `
+            + `and its show started at ${since(loaded.started)}`,
+    );
+    return Math.max(shownAt, loaded.drawn ?? shownAt);
+}
+
 // The deck's frames that hold the show; in WebKit, that reveal.js has given its address.
 const embedFramesIn = async (engine) =>
     engine.page === null
@@ -413,7 +438,7 @@ async function checkSlides(engineName) {
         expect((await embedFramesIn(engine)) === 0, "before its slide is shown, the show's frame is not loaded");
         const shownAt = await engine.evaluate(goToSlide, 2);
         const first = await waitForFrame(engine, 'embed.html');
-        await expectStartOnSight(first, shownAt, 'its slide shown');
+        await expectStartOnSight(first, await firstDrawnAfter(first, shownAt, 'its slide shown'), 'its slide shown');
         const run = (await first.evaluate(readStageInPage)).startedAt;
         await first.waitUntil(() => performance.now() - show.startedAt > 15000 && show.handOvers.length > 0, 30000);
         // Seen, and told "slide:start" by reveal.js once loaded: the two start it once.
@@ -449,12 +474,14 @@ async function checkSlides(engineName) {
             `its slide come back to, its frame holds a new document, loaded `
                 + `${((loadedAt - leftAt) / 1000).toFixed(2)} s after the slide was left`,
         );
-        await expectStartOnSight(second, backAt, 'its slide come back to');
+        // Seen once its new document has drawn itself: under load that may be well after the slide command.
+        const secondSeenAt = await firstDrawnAfter(second, backAt, 'its slide come back to');
+        await expectStartOnSight(second, secondSeenAt, 'its slide come back to');
         if (webkit) {
             skipped('in WebKit', 'the whole show, its slide come back to', firstHandOversOnly);
             await expectTheFirstHandOvers(second, expected, 'its slide come back to, from the beginning');
         } else {
-            await expectTheShowFromSight(second, backAt, 'its slide come back to, from the beginning');
+            await expectTheShowFromSight(second, secondSeenAt, 'its slide come back to, from the beginning');
         }
         await engine.shoot(`slide-${engineName}`);
     });

@@ -205,10 +205,50 @@ function readFramePlace(selector) {
 
 // In the post: the reader scrolls the frame of `selector` into the middle of
 // the window; resolves to that moment on the clock that every document shares.
+// From then on, till the frame has stayed in one place for ten drawings, notes in
+// window.frameDrawn where the post drew the frame's inside (its box less its
+// borders) at each of its drawings, with that drawing's moment on the same clock
+// (requestAnimationFrame's): what the reader saw, which a busy browser draws well
+// after the scroll, and smooth scrolling bit by bit.
 function scrollToTheFrame(selector) {
+    const frame = document.querySelector(selector);
+    window.frameDrawn = [];
+    let still = 0;
+    const note = (moment) => {
+        const box = frame.getBoundingClientRect();
+        const drawing = {
+            at: performance.timeOrigin + moment,
+            left: box.left + frame.clientLeft,
+            top: box.top + frame.clientTop,
+            width: window.innerWidth,
+            height: window.innerHeight,
+        };
+        const last = window.frameDrawn[window.frameDrawn.length - 1];
+        still = last && last.left === drawing.left && last.top === drawing.top ? still + 1 : 0;
+        window.frameDrawn.push(drawing);
+        if (still < 10) requestAnimationFrame(note);
+    };
     const at = performance.timeOrigin + performance.now();
-    document.querySelector(selector).scrollIntoView({ block: 'center' });
+    frame.scrollIntoView({ block: 'center' });
+    requestAnimationFrame(note);
     return at;
+}
+
+// When the post first drew at least half of the show's terminal inside its window,
+// as the page counts it seen: from the post's record of its frame's drawings
+// (scrollToTheFrame's) and the terminal's box in the frame (`terminal`, read there),
+// or null if it never did.
+function firstDrawnHalfInView(drawn, terminal) {
+    const inside = (start, length, room) => Math.max(0, Math.min(start + length, room) - Math.max(start, 0));
+    const width = terminal.right - terminal.left;
+    const height = terminal.bottom - terminal.top;
+    const seen = drawn.find(
+        (drawing) =>
+            inside(drawing.left + terminal.left, width, drawing.width)
+                * inside(drawing.top + terminal.top, height, drawing.height)
+            >= 0.5 * width * height - 0.5,
+    );
+    return seen?.at ?? null;
 }
 
 // In the post: how its stylesheet's request was answered, and the style of `mark` there.
@@ -386,10 +426,25 @@ async function seeThePost(host, post, readFor) {
         );
     }
     const startedAt = started ? await view.evaluate(() => performance.timeOrigin + show.startedAt) : null;
-    const delay = expectStartWithin(startedAt, scrolledAt, `${post.where}: the show starts once it is seen`);
+    const terminal = started
+        ? await view.evaluate(() => document.getElementById('terminal').getBoundingClientRect().toJSON())
+        : null;
+    const seenAt = terminal && firstDrawnHalfInView(await host.evaluate(() => window.frameDrawn), terminal);
+    expect(seenAt !== null, `${post.where}: scrolled to, the post draws half of the terminal in view`);
+    const delay = expectStartWithin(startedAt, seenAt ?? NaN, `${post.where}: the show starts once it is seen`, {
+        since: 'the post drew half of its terminal in view',
+    });
+    // Where the time went: the frame's document, from its navigation to its scripts' run (DOMContentLoaded's end).
+    const loaded = await view.evaluate(() => ({
+        began: performance.timeOrigin,
+        parsed:
+            performance.timeOrigin + (performance.getEntriesByType('navigation')[0]?.domContentLoadedEventEnd ?? NaN),
+    }));
     console.log(
-        `${post.where}: frame top at ${top.toFixed(3)} px; started ${delay.toFixed(0)} ms after it was `
-            + `scrolled to; the README's frame loaded ${loadedEarly ? 'before' : 'once'} it was scrolled to`,
+        `${post.where}: frame top at ${top.toFixed(3)} px; its terminal drawn half in view ${(seenAt - scrolledAt).toFixed(0)} ms `
+            + `after it was scrolled to, started ${delay.toFixed(0)} ms after that; the README's frame loaded `
+            + `${loadedEarly ? 'before' : 'once'} it was scrolled to (its document began ${(loaded.began - scrolledAt).toFixed(0)} `
+            + `ms after the scroll, its scripts ran ${(loaded.parsed - scrolledAt).toFixed(0)} ms after it)`,
     );
     return { view, eager, started };
 }

@@ -10,21 +10,36 @@
 //                         starts the show and plays its first byte
 //   oldest:ENGINE         in chromium or firefox, as the oldest browsers that play it (package.json's
 //                         plays): every API that MDN's data says one of them lacks removed, in the page
-//                         and its workers, the exact show in time; and one older still, without
-//                         replaceChildren: a plain message
-import { writeFileSync } from 'node:fs';
+//                         and its workers, the exact show in time, then played again; one older still,
+//                         without replaceChildren: a plain message; and, as they are, every other path a
+//                         visitor or a host can take: a file that does not arrive and the second try, a
+//                         loop paused in its silence, its typing, on a dot and in its bar, its hold paused
+//                         and the next run, full screen in and out (as those of them that have it), and
+//                         a host's "slide:stop" and "slide:start"
+import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { bytesToText } from '../support/expected-show.mjs';
+import { barFrameWrites, bytesToText, expectedLinesAfter, stoppedWords } from '../support/expected-show.mjs';
 import {
     checkArguments,
+    earliness,
     expectNoErrorInPage,
+    expectTheFirstHandOvers,
     expectTheWholeShow,
+    lateness,
+    pause,
+    postToFrameInPage,
     prefixWorkersInPage,
+    untilInPage,
+    waitForEnd,
+    waitForFrame,
     waitForStart,
     withPage,
+    writeHostPage,
 } from '../support/page-driver.mjs';
-import { forThePage, removeWhatTheOldestLack, whatTheOldestLack } from '../support/oldest-browsers.mjs';
-import { readShowInPage, readWordsInPage } from '../support/page-readers.mjs';
+import { forThePage, removeWhatTheOldestLack, supportAt, whatTheOldestLack } from '../support/oldest-browsers.mjs';
+import { compatData, oldestBrowsers } from '../../tools/browsers.mjs';
+import { readScreenInPage, readShowInPage, readWordsInPage } from '../support/page-readers.mjs';
+import { expectFinalScreen } from '../support/screen-judgments.mjs';
 import { expect, finish, skipped } from '../support/report.mjs';
 
 const context = checkArguments(
@@ -188,9 +203,27 @@ async function checkFallbacks(engineName) {
 async function expectASecondTry(engine, server, file, path) {
     server.withheld.add(file);
     await engine.open(path);
-    await engine.waitUntil(() => document.getElementById('show-control').dataset.action === 'retry', 20000);
+    // A wait that runs out says what the page said then, and how long it took to load: the next
+    // failure tells where the time went.
+    const openedAt = Date.now();
+    const offered = await engine
+        .waitUntil(() => document.getElementById('show-control').dataset.action === 'retry', 20000)
+        .then(
+            () => true,
+            () => false,
+        );
     // As a visitor reads them: the words drawn.
     const { status: said, button } = await engine.evaluate(readWordsInPage);
+    if (
+        !expect(
+            offered,
+            `without ${file}, the page offers a second try within 20 s (after ${Date.now() - openedAt} ms it says `
+                + `${JSON.stringify(said)}; loaded in ${await engine.evaluate(
+                    () => performance.getEntriesByType('navigation')[0]?.loadEventEnd,
+                )} ms)`,
+        )
+    )
+        return;
     expect(
         said.includes(file) && !/Error|Aborted|ASSERTIONS|Build with|wasm failed|\bat\b.*:\d/.test(said),
         `without ${file}, the page says so in plain words: ${JSON.stringify(said)}`,
@@ -204,8 +237,19 @@ async function expectASecondTry(engine, server, file, path) {
     server.withheld.delete(file);
     if (engine.page) await engine.page.click('#show-control');
     else await engine.evaluate(() => document.getElementById('show-control').click());
-    await waitForStart(engine);
+    const pressedAt = Date.now();
+    const began = await waitForStart(engine).then(
+        () => true,
+        () => false,
+    );
     const status = await statusIn(engine);
+    if (
+        !expect(
+            began,
+            `pressed, the show starts within 20 s (after ${Date.now() - pressedAt} ms: ${JSON.stringify(status)})`,
+        )
+    )
+        return;
     expect(
         /commencé/.test(status) && !status.includes(file),
         `once the file is back, trying again starts the show: ${JSON.stringify(status)}`,
@@ -299,12 +343,375 @@ function sayWhatCouldNotBeRemoved(lacking, page, worker, artefact) {
     console.log(`every name, with the browsers that lack it and the first version that has it: ${artefact}`);
 }
 
+// What the show's button and status line say (web/page.js's words, as a visitor reads them).
+const words = {
+    pause: 'Mettre en pause',
+    resume: 'Reprendre',
+    replay: 'Rejouer le spectacle',
+    started: "Le spectacle a commencé : dix secondes de silence d'abord.",
+    paused: 'Le spectacle est en pause.',
+    resumed: 'Le spectacle reprend.',
+    ended: 'Le spectacle est terminé.',
+    held: 'Le spectacle reprendra dans dix secondes.',
+};
+// How long each of the visitor's pauses lasts on the other paths; the hold between
+// runs that the status line states ("dans dix secondes").
+const pausedFor = 1000;
+const statedHold = 10000;
+
+// In a page or frame, after its scripts: notes in window.wordsSeen what its show's
+// button (null where hidden) and status line say, at each change of either, with
+// the moment on the clock that every document shares.
+function recordWordsInPage() {
+    const button = document.getElementById('show-control');
+    const status = document.getElementById('status');
+    const note = () => ({
+        at: performance.timeOrigin + performance.now(),
+        button: button.hidden ? null : button.textContent,
+        status: status.textContent,
+    });
+    window.wordsSeen = [note()];
+    const observer = new MutationObserver(() => {
+        const now = note();
+        const last = window.wordsSeen[window.wordsSeen.length - 1];
+        if (now.button !== last.button || now.status !== last.status) window.wordsSeen.push(now);
+    });
+    for (const element of [button, status])
+        observer.observe(element, { attributes: true, childList: true, characterData: true, subtree: true });
+}
+
+// In a page or frame: the terminal's rows as drawn (xterm.js's DOM rows, trailing
+// blanks left out), once it has parsed all that came and drawn twice since, with
+// how many hand-overs had come; read again if another came meanwhile.
+function readRowsInPage() {
+    const read = () => {
+        const count = show.handOvers.length;
+        return new Promise((parsed) => show.terminal.write('', parsed))
+            .then(() => new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))))
+            .then(() =>
+                show.handOvers.length === count
+                    ? {
+                          handOvers: count,
+                          rows: [...document.querySelectorAll('#terminal .xterm-rows > div')].map((row) =>
+                              row.textContent.replace(/\u00a0/g, ' ').trimEnd(),
+                          ),
+                      }
+                    : read(),
+            );
+    };
+    return read();
+}
+
+// Whether `rows` (readRowsInPage's) show what the show's first `count` writes draw, and nothing more.
+const rowsShowWrites = (rows, count) => {
+    const lines = expectedLinesAfter(expected, count);
+    return rows.length >= lines.length && rows.every((row, index) => row === (lines[index] ?? ''));
+};
+
+// Presses the show's button in `view` from the pointer, and resolves to the first
+// words seen since that offer `button` (within 10 s), or null.
+async function pressFor(view, button) {
+    const since = await view.evaluate(() => window.wordsSeen.length);
+    await view.click('#show-control');
+    await view
+        .waitUntil(
+            (from, wanted) => window.wordsSeen.slice(from).some((seen) => seen.button === wanted),
+            10000,
+            since,
+            button,
+        )
+        .catch(() => {});
+    return view.evaluate(
+        ({ from, wanted }) => window.wordsSeen.slice(from).find((seen) => seen.button === wanted) ?? null,
+        { from: since, wanted: button },
+    );
+}
+
+// A visitor's pause of `view`'s run once `moment` (untilInPage's) has come, for
+// `pausedFor`, then its resume: the button's words and the status line at each
+// press, nothing drawn meanwhile, and, once the next hand-over has come, the rows
+// that the show's writes so far draw. Resolves to whether the run went on.
+async function pauseAndResume(view, moment, where) {
+    await view.evaluate(untilInPage, moment);
+    const paused = await pressFor(view, words.resume);
+    const before = await view.evaluate(readRowsInPage);
+    expect(
+        paused?.status === words.paused,
+        `${where}, the button pauses the run: it offers "${words.resume}", and the status line says `
+            + `${JSON.stringify(paused?.status ?? 'nothing')}`,
+    );
+    await pause(pausedFor);
+    const during = await view.evaluate(readRowsInPage);
+    expect(
+        during.handOvers === before.handOvers && JSON.stringify(during.rows) === JSON.stringify(before.rows),
+        `${where}, paused, nothing comes and the rows stay as they were (${before.handOvers} hand-overs, then `
+            + `${during.handOvers})`,
+    );
+    const resumed = await pressFor(view, words.pause);
+    expect(
+        resumed?.status === words.resumed,
+        `${where}, the button resumes it: it offers "${words.pause}" again, and the status line says `
+            + `${JSON.stringify(resumed?.status ?? 'nothing')}`,
+    );
+    const next = await view
+        .waitUntil((count) => show.handOvers.length > count, 20000, during.handOvers)
+        .then(() => view.evaluate(readRowsInPage))
+        .catch(() => during);
+    return expect(
+        next.handOvers > during.handOvers && rowsShowWrites(next.rows, next.handOvers),
+        `${where}, resumed, the show goes on from where it was: its next write comes, and the rows show the `
+            + `first ${next.handOvers} writes`,
+    );
+}
+
+// In a frame on a loop (`view`), as a visitor: its run paused and resumed in its
+// silence, its typing, on a dot and in its bar, then played to its final screen;
+// its hold, paused and resumed; and the next run, a whole hold after the resume.
+async function pauseTheLoop(view) {
+    const firstDot = expected.writes.findIndex((write) => bytesToText(write.bytes).endsWith('.'));
+    const barRank = expected.writes.indexOf(barFrameWrites(expected)[40]);
+    const moments = [
+        ['in its silence', { moment: 3000 }],
+        ['while it types', { handOvers: 5 }],
+        ['on a dot', { handOvers: firstDot + 1 }],
+        ['in its bar', { handOvers: barRank + 1 }],
+    ];
+    for (const [where, moment] of moments) {
+        // A run that did not go on brings no later moment.
+        if (!(await pauseAndResume(view, moment, `on a loop, ${where}`))) return;
+    }
+    await waitForEnd(view, expected);
+    expectFinalScreen(expected, await view.evaluate(readScreenInPage));
+    await view
+        .waitUntil((wanted) => document.getElementById('status').textContent === wanted, 5000, words.held)
+        .catch(() => {});
+    const holding = await view.evaluate(() => window.wordsSeen[window.wordsSeen.length - 1]);
+    expect(
+        holding.button === words.pause && holding.status === words.held,
+        `at the run's end the hold begins: the status line says ${JSON.stringify(holding.status)}, the button `
+            + `offers ${JSON.stringify(holding.button)}`,
+    );
+    await pause(2000);
+    const heldPaused = await pressFor(view, words.resume);
+    expect(
+        heldPaused?.status === words.paused,
+        `the hold, 2 s in, paused from the button: the status line says ${JSON.stringify(heldPaused?.status ?? 'nothing')}`,
+    );
+    await pause(pausedFor);
+    const resumed = await pressFor(view, words.pause);
+    expect(
+        resumed?.status === words.held
+            && rowsShowWrites((await view.evaluate(readRowsInPage)).rows, expected.writes.length),
+        `resumed, the hold starts again (${JSON.stringify(resumed?.status ?? 'nothing')}), the final screen still drawn`,
+    );
+    const from = await view.evaluate(() => window.wordsSeen.length);
+    const startedIn = ({ since, wanted }) =>
+        window.wordsSeen.slice(since).find((seen) => seen.status === wanted) ?? null;
+    const when = { since: from, wanted: words.started };
+    await view.waitUntil(startedIn, statedHold + lateness + 20000, when).catch(() => {});
+    const next = await view.evaluate(startedIn, when);
+    const after = next && resumed ? next.at - resumed.at : NaN;
+    const rows = await view.evaluate(readRowsInPage);
+    expect(
+        after >= statedHold - earliness && after <= statedHold + lateness && rows.rows.every((row) => row === ''),
+        `and the next run begins ${(after / 1000).toFixed(2)} s after the resume (${statedHold / 1000} to `
+            + `${(statedHold + lateness) / 1000} s), on an empty terminal (${rows.handOvers} hand-overs)`,
+    );
+}
+
+// In a frame of embed.html where the oldest that have full screen are made (`view`), in
+// its silence: the full-screen button puts the stage in full screen and brings it back,
+// its words changed each time, the rows as they were.
+async function enterAndLeaveFullScreen(view) {
+    await view.waitUntil(() => !document.getElementById('full-screen').hidden, 10000).catch(() => {});
+    const before = await view.evaluate(readRowsInPage);
+    for (const [entering, button] of [
+        [true, 'Quitter le plein écran'],
+        [false, 'Plein écran'],
+    ]) {
+        const offered = await view.evaluate(() => !document.getElementById('full-screen').hidden);
+        if (!expect(offered, `the frame offers its full-screen button`)) return;
+        await view.click('#full-screen');
+        const done = await view
+            .waitUntil(
+                (into, wanted) =>
+                    (document.fullscreenElement?.id === 'stage') === into
+                    && document.getElementById('full-screen').textContent === wanted,
+                10000,
+                entering,
+                button,
+            )
+            .then(
+                () => true,
+                () => false,
+            );
+        const rows = await view.evaluate(readRowsInPage);
+        expect(
+            done && rows.handOvers === before.handOvers && JSON.stringify(rows.rows) === JSON.stringify(before.rows),
+            `the full-screen button ${entering ? 'puts the stage in full screen' : 'leaves full screen'}, and then says `
+                + `"${button}", the rows as they were (${done ? 'done' : 'not done'})`,
+        );
+    }
+}
+
+// In a frame of embed.html (`view`) whose host is `engine`'s page, while it types: the
+// host's "slide:stop" sets the stage back, with no button and the words that only
+// the host starts it again, and nothing comes; its "slide:start" plays the show anew.
+async function stopAndStartFromTheHost(engine, view) {
+    await view.evaluate(untilInPage, { handOvers: 8 });
+    const since = await view.evaluate(() => window.wordsSeen.length);
+    await engine.evaluate(postToFrameInPage, { frame: 'once', message: 'slide:stop' });
+    await view
+        .waitUntil((from) => window.wordsSeen.length > from && show.handOvers.length === 0, 10000, since)
+        .catch(() => {});
+    await pause(pausedFor);
+    const stopped = await view.evaluate(() => window.wordsSeen[window.wordsSeen.length - 1]);
+    const stage = await view.evaluate(readRowsInPage);
+    expect(
+        stopped.button === null
+            && stopped.status === stoppedWords
+            && stage.handOvers === 0
+            && stage.rows.every((row) => row === ''),
+        `the host's "slide:stop" while it types sets the stage back: no button, the status line says `
+            + `${JSON.stringify(stopped.status)}, and the terminal is empty (${stage.handOvers} hand-overs)`,
+    );
+    const startedFrom = await view.evaluate(() => window.wordsSeen.length);
+    await engine.evaluate(postToFrameInPage, { frame: 'once', message: 'slide:start' });
+    await view
+        .waitUntil(
+            (from, wanted) => window.wordsSeen.slice(from).some((seen) => seen.status === wanted),
+            10000,
+            startedFrom,
+            words.started,
+        )
+        .catch(() => {});
+    const started = await view.evaluate(() => window.wordsSeen[window.wordsSeen.length - 1]);
+    expect(
+        started.button === words.pause && started.status === words.started,
+        `its "slide:start" plays the show again: the status line says ${JSON.stringify(started.status)}, the button `
+            + `offers ${JSON.stringify(started.button)}`,
+    );
+    await expectTheFirstHandOvers(view, expected, 'after the host\'s "slide:start"');
+    const rows = await view.evaluate(readRowsInPage);
+    expect(rowsShowWrites(rows.rows, rows.handOvers), `and the rows show the first ${rows.handOvers} writes`);
+}
+
+// In `engine`'s pages, before their scripts, as the oldest that play: what one of
+// them lacks removed in every document (`list`), but where a document's address
+// asks for `oldest-with-full-screen`, there only what one of those that have full
+// screen lacks (`fullScreenList`); in every worker, `list`, with its report.
+async function makeTheOldest(engine, { list, fullScreenList }) {
+    await engine.page.evaluateOnNewDocument(
+        `(${removeWhatTheOldestLack})(new URLSearchParams(location.search).has('oldest-with-full-screen') `
+            + `? ${JSON.stringify(fullScreenList)} : ${JSON.stringify(list)}, 'window');`,
+    );
+    await engine.page.evaluateOnNewDocument(removeReplaceChildrenIfOlderStill);
+    await engine.page.evaluateOnNewDocument(
+        prefixWorkersInPage,
+        `() => { (${removeWhatTheOldestLack})(${JSON.stringify(list)}, 'worker'); (${reportWhatTheOldestLack})(); }`,
+    );
+}
+
+// In a view (page or frame): whether every name removed there is still gone, and
+// none set since as a plain property.
+async function expectStillGone(view, where) {
+    const { removed, stillThere, written } = await view.evaluate(() => ({
+        removed: self.oldest.removed.length,
+        stillThere: self.oldest.stillThere,
+        written: self.oldest.plainProperties(),
+    }));
+    expect(
+        removed > 0 && stillThere.length === 0 && written.length === 0,
+        `${where}, ${removed} APIs removed, none left (${stillThere.join(', ') || 'none'}), and none set since `
+            + `as a plain property (${written.length})`,
+    );
+}
+
+// As the oldest: a file that does not arrive, and the second try; the console
+// holds what the failed load says, and nothing else.
+async function checkTheOldestSecondTry(engineName, lists) {
+    await withPage(context, { engine: engineName, errorsExpected: true }, async (engine, server) => {
+        await makeTheOldest(engine, lists);
+        await expectASecondTry(engine, server, 'xterm.js');
+        await expectStillGone(engine, 'after the second try');
+        const errors = [...engine.errors, ...(await engine.evaluate(() => window.pageErrors))];
+        const others = errors.filter(
+            (error) => !error.includes('xterm.js') && !/^Failed to load resource: .* 404/.test(error),
+        );
+        expect(others.length === 0, `and no other error in the page than the file's (${others.join('; ') || 'none'})`);
+    });
+}
+
+// As the oldest, in a host's page: a frame of embed.html?loop, paused at each kind
+// of moment and in its hold, and one of embed.html where full screen is made as
+// those of them that have it, put in full screen and back, then stopped and
+// started by its host.
+async function checkTheOldestFrames(engineName, lists) {
+    const hostFolder = join(context.artefacts, 'hosts', `oldest-${engineName}`);
+    mkdirSync(hostFolder, { recursive: true });
+    await withPage(
+        context,
+        { engine: engineName, hostFolder, viewport: { width: 1200, height: 800 } },
+        async (engine) => {
+            await makeTheOldest(engine, lists);
+            const frame = (id, query, width, height) =>
+                `<iframe id="${id}" src="${engine.origin}/embed.html${query}" title="entrevers, le spectacle" `
+                + `width="${width}" height="${height}" allow="fullscreen"></iframe>`;
+            await engine.openHost(
+                writeHostPage(hostFolder, 'frames.html', {
+                    title: 'The show in two frames',
+                    head: '<style>body { margin: 0; display: flex; } iframe { border: 0; }</style>\n',
+                    body: `${frame('once', '?oldest-with-full-screen', 700, 450)}\n${frame('loop', '?loop', 440, 300)}`,
+                }),
+            );
+            const once = await waitForFrame(engine, 'embed.html?oldest-with-full-screen');
+            const loop = await waitForFrame(engine, 'embed.html?loop');
+            for (const view of [once, loop]) {
+                await waitForStart(view);
+                await view.evaluate(recordWordsInPage);
+            }
+            if (engineName === 'chromium') await enterAndLeaveFullScreen(once);
+            else skipped(`in ${engineName}`, 'full screen in and out', 'it refuses full screen headless');
+            await Promise.all([pauseTheLoop(loop), stopAndStartFromTheHost(engine, once)]);
+            await expectStillGone(once, 'in the frame made as the oldest that have full screen');
+            await expectStillGone(loop, 'in the frame on a loop');
+        },
+    );
+}
+
 // As the oldest browsers that play (package.json's plays): before the page's scripts
 // and its worker's, every API that MDN's data says one of them lacks is removed where
 // this engine has it; and one browser older still. The show must play exactly.
 async function checkTheOldest(engineName) {
     const lacking = whatTheOldestLack();
     const list = forThePage(lacking.remove);
+    // Full screen, as the oldest that play and have it (MDN's data): what one of those lacks.
+    const oldest = oldestBrowsers();
+    const fullScreenCompat = compatData().api.Element.requestFullscreen.__compat;
+    const withFullScreen = Object.fromEntries(
+        Object.entries(oldest).filter(
+            ([browser, version]) => supportAt(fullScreenCompat.support[browser], version) === 'yes',
+        ),
+    );
+    console.log(`full screen as the oldest that have it: ${JSON.stringify(withFullScreen)}`);
+    const lists = { list, fullScreenList: forThePage(whatTheOldestLack(withFullScreen).remove) };
+    await Promise.all([
+        checkTheOldestShow(engineName, lacking, lists),
+        (engineName === 'chromium'
+            ? checkTheOldestSecondTry(engineName, lists)
+            : Promise.resolve(
+                  skipped(
+                      `in ${engineName}`,
+                      'a file that does not arrive, and its second try',
+                      "its driver gives the console's errors without their words (JSHandle@error)",
+                  ),
+              )
+        ).then(() => checkTheOldestFrames(engineName, lists)),
+    ]);
+}
+
+// As the oldest: one older still, then the exact show, and once over, played again.
+async function checkTheOldestShow(engineName, lacking, lists) {
     const lackingIn = (index) => lacking.remove[index].path;
     // Where the page uses what one of them lacks, as MDN's data says (docs/web.md).
     const mustGo = [
@@ -316,12 +723,7 @@ async function checkTheOldest(engineName) {
         'api.ResizeObserverEntry.borderBoxSize',
     ];
     await withPage(context, { engine: engineName }, async (engine) => {
-        await engine.page.evaluateOnNewDocument(removeWhatTheOldestLack, list, 'window');
-        await engine.page.evaluateOnNewDocument(removeReplaceChildrenIfOlderStill);
-        await engine.page.evaluateOnNewDocument(
-            prefixWorkersInPage,
-            `() => { (${removeWhatTheOldestLack})(${JSON.stringify(list)}, 'worker'); (${reportWhatTheOldestLack})(); }`,
-        );
+        await makeTheOldest(engine, lists);
 
         // Older still: a plain message, and the page's frame, with nothing played.
         await engine.open('/?older-still');
@@ -379,6 +781,29 @@ async function checkTheOldest(engineName) {
                 + `set as plain properties: ${worker.plainProperties.map(lackingIn).join(', ') || 'none'}; ${reports.length} reports)`,
         );
         sayWhatCouldNotBeRemoved(lacking, page, worker, join(context.artefacts, 'oldest-browsers.txt'));
+
+        // Over, it offers to play again; pressed, the show starts anew.
+        await engine.evaluate(recordWordsInPage);
+        const over = await engine.evaluate(() => window.wordsSeen[0]);
+        expect(
+            over.button === words.replay && over.status === words.ended,
+            `once over, the status line says ${JSON.stringify(over.status)} and the button offers `
+                + `${JSON.stringify(over.button)}`,
+        );
+        const again = await pressFor(engine, words.pause);
+        await engine
+            .waitUntil((wanted) => document.getElementById('status').textContent === wanted, 10000, words.started)
+            .catch(() => {});
+        const status = await engine.evaluate(() => document.getElementById('status').textContent);
+        expect(
+            again !== null && status === words.started,
+            `pressed, the show starts again: the button offers ${JSON.stringify(again?.button ?? 'nothing new')}, `
+                + `the status line says ${JSON.stringify(status)}`,
+        );
+        await expectTheFirstHandOvers(engine, expected, 'played again');
+        const rows = await engine.evaluate(readRowsInPage);
+        expect(rowsShowWrites(rows.rows, rows.handOvers), `and the rows show the first ${rows.handOvers} writes`);
+        await expectStillGone(engine, 'played again');
     });
 }
 
