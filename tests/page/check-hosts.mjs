@@ -17,6 +17,10 @@
 //   narrow:ENGINE the styled posts in windows 320 and 640 px wide, in chromium or firefox:
 //               the snippet's frame shrinks with the post's column, keeping its shape,
 //               and nothing scrolls sideways.
+//   phone:ENGINE  the styled posts and a plain one on phones and small tablets, 320 to 768 px
+//               wide, in chromium, firefox or webkit: the snippet's frame reads as well as
+//               the page does at that width, holds the whole terminal and its one row of
+//               controls with nothing to scroll, and stays inside its column.
 import { mkdirSync, symlinkSync, writeFileSync } from 'node:fs';
 import { basename, join } from 'node:path';
 import { launchChromium, launchFirefox } from '../support/browser.mjs';
@@ -47,10 +51,11 @@ import { closeWindow, goToPlace, launchWebKit, openWindow, placeView } from '../
 const sites = ['same-site', 'other-site'];
 const engines = ['chromium', 'firefox'];
 const context = checkArguments(
-    'check-hosts.mjs same-site:ENGINE|other-site:ENGINE|sites:webkit|narrow:ENGINE',
+    'check-hosts.mjs same-site:ENGINE|other-site:ENGINE|sites:webkit|narrow:ENGINE|phone:ENGINE',
     (name, argument) =>
         ((sites.includes(name) || name === 'narrow') && engines.includes(argument))
-        || (name === 'sites' && argument === 'webkit'),
+        || (name === 'sites' && argument === 'webkit')
+        || (name === 'phone' && [...engines, 'webkit'].includes(argument)),
 );
 const inWebKit = context.argument === 'webkit';
 const { expected } = context;
@@ -578,6 +583,264 @@ async function checkNarrowPosts(engineName, posts, origins) {
     }
 }
 
+// The phones and small tablets, in portrait, that a post is read on: the
+// snippet's frame must read as well as the page does there, at their own pixel
+// ratio (2) and with touch, where the engine can be told so.
+const phoneWindows = [
+    { width: 320, height: 568 },
+    { width: 360, height: 640 },
+    { width: 390, height: 844 },
+    { width: 414, height: 896 },
+    { width: 640, height: 960 },
+    { width: 768, height: 1024 },
+];
+const phone = { deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+// The frame's text at least nine tenths of the page's own at the same window's
+// width: a post's margins take about a tenth of a phone's width, and the frame
+// may lose no more than they take. A column narrower than that (Pico's and
+// new.css's 256 px in a 320 px window) takes its own share of the window: the
+// frame can be no wider than its column, and its 58 columns no wider than it.
+const textShareOfThePages = 0.9;
+// The line of controls in one row, at most this share of the frame's height: a
+// row of 24 px targets and its padding, in the least frame the snippet gives a
+// phone (about 240 px high in a 320 px window), is about an eighth of it.
+const controlsShare = 0.15;
+// WCAG 2.5.8's target spacing: a circle of this diameter centred on each target
+// smaller than it either way meets no other target, nor another such circle.
+const targetSpacing = 24;
+
+// A post as plain as a blog's own, with no stylesheet of a site: a column of
+// 700 px at most, with 16 px margins.
+const plainPost = (embed) => ({
+    head: '<style>body { max-width: 700px; margin: 0 auto; padding: 0 16px; font-family: sans-serif; }</style>',
+    body:
+        `<main>\n<h1>The show in a plain post</h1>\n${paragraphs(0, leading)}\n`
+        + `${snippetText.replace(snippetAddress, embed)}\n${paragraphs(leading, leading + 4)}\n</main>`,
+});
+
+// In the post: the window's width and what scrolls sideways, and the frame of
+// `selector`: its box, inside its border, and its column (its parent's box inside
+// its padding and border).
+function readFrameInColumn(selector) {
+    const frame = document.querySelector(selector);
+    const box = frame.getBoundingClientRect();
+    const parent = frame.parentElement;
+    const outer = parent.getBoundingClientRect();
+    const style = getComputedStyle(parent);
+    const side = (name) => parseFloat(style[`padding${name}`]) + parseFloat(style[`border${name}Width`]);
+    return {
+        innerWidth,
+        scrollWidth: document.documentElement.scrollWidth,
+        frame: { left: box.left, right: box.right, width: box.width, height: box.height },
+        inside: { width: frame.clientWidth, height: frame.clientHeight },
+        column: { left: outer.left + side('Left'), right: outer.right - side('Right') },
+    };
+}
+
+// In the page or frame, once it has drawn two frames more: the text of its terminal.
+function readTextSizeInPage() {
+    return new Promise((drawn) =>
+        requestAnimationFrame(() => requestAnimationFrame(() => drawn(show.terminal.options.fontSize))),
+    );
+}
+
+// In the embed: the boxes of its targets that show (the show's button, full
+// screen's, the link), and the status line's words and whether any of them is
+// cut (more to scroll inside it than it shows).
+function readControlsInPage() {
+    const box = (element) => {
+        const { left, top, right, bottom } = element.getBoundingClientRect();
+        return { left, top, right, bottom };
+    };
+    const targets = ['show-control', 'full-screen', 'about']
+        .map((id) => document.getElementById(id))
+        .filter((element) => element && !element.hidden)
+        .map((element) => ({ id: element.id, ...box(element) }));
+    const status = document.getElementById('status');
+    return {
+        targets,
+        status: {
+            words: status.textContent,
+            ...box(status),
+            cut: status.scrollWidth > status.clientWidth + 1 || status.scrollHeight > status.clientHeight + 1,
+        },
+    };
+}
+
+// WCAG 2.5.8 on `targets` (boxes): each smaller than `targetSpacing` either way,
+// with a circle of that diameter on its box's centre, meets no other target and
+// no other such circle. Returns the first pair that fails, or null.
+function targetsTooClose(targets) {
+    const centre = (box) => ({ x: (box.left + box.right) / 2, y: (box.top + box.bottom) / 2 });
+    const small = (box) => box.right - box.left < targetSpacing || box.bottom - box.top < targetSpacing;
+    const distanceToBox = ({ x, y }, box) =>
+        Math.hypot(Math.max(box.left - x, 0, x - box.right), Math.max(box.top - y, 0, y - box.bottom));
+    for (const target of targets.filter(small)) {
+        const at = centre(target);
+        for (const other of targets.filter((candidate) => candidate !== target)) {
+            const meetsIt = distanceToBox(at, other) < targetSpacing / 2;
+            const { x, y } = centre(other);
+            const circlesMeet = small(other) && Math.hypot(x - at.x, y - at.y) < targetSpacing;
+            if (meetsIt || circlesMeet) return [target.id, other.id];
+        }
+    }
+    return null;
+}
+
+// The README's frame in `post`, scrolled to in a window of `size`, against the
+// page's own text there (`pageText`): read once its show has started, in the silence.
+async function expectTheFrameReadsLikeThePage(host, view, post, size, pageText) {
+    const where = `${post.name}, in a window ${size.width}×${size.height}`;
+    const laidOut = await host.evaluate(readFrameInColumn, readmeFrame);
+    const { frame, column } = laidOut;
+    expect(
+        laidOut.scrollWidth <= laidOut.innerWidth
+            && frame.left >= column.left - 0.5
+            && frame.right <= column.right + 0.5,
+        `${where}: the frame stays in its column (${frame.left.toFixed(1)} to ${frame.right.toFixed(1)} px in `
+            + `${column.left.toFixed(1)} to ${column.right.toFixed(1)}; the post ${laidOut.scrollWidth} px wide in a `
+            + `window of ${laidOut.innerWidth})`,
+    );
+    const fontSize = await view.evaluate(readTextSizeInPage);
+    const fit = await view.evaluate(readFitInPage);
+    const share = Math.min(textShareOfThePages, (column.right - column.left) / laidOut.innerWidth);
+    const least = share * pageText;
+    expect(
+        fontSize >= least,
+        `${where}: the frame's text is ${fontSize} px, at least ${share.toFixed(3)} of the page's own `
+            + `${pageText} px there (${least.toFixed(2)} px); ${fit.columns}×${fit.rows} cells in a `
+            + `${fit.width}×${fit.height} frame`,
+    );
+    const { width, height } = laidOut.inside;
+    const inside = (box) =>
+        box.left >= -0.5 && box.top >= -0.5 && box.right <= width + 0.5 && box.bottom <= height + 0.5;
+    const round = (box) => [box.left, box.top, box.right, box.bottom].map((value) => value.toFixed(1)).join(', ');
+    const { targets, status } = await view.evaluate(readControlsInPage);
+    expect(
+        fit.width === width
+            && fit.height === height
+            && fit.scrollWidth <= width
+            && fit.scrollHeight <= height
+            && fit.drawnRows === fit.rows
+            && fit.rows >= 21,
+        `${where}: nothing scrolls in the ${width}×${height} frame (its document ${fit.width}×${fit.height}, `
+            + `content ${fit.scrollWidth}×${fit.scrollHeight}), ${fit.drawnRows} rows drawn of ${fit.rows}`,
+    );
+    expect(
+        inside(fit.terminal) && inside(fit.screen) && targets.every(inside),
+        `${where}: the whole terminal and every control are inside the frame (terminal ${round(fit.terminal)}, `
+            + `its cells ${round(fit.screen)}; ${targets.map((target) => `${target.id} ${round(target)}`).join('; ')})`,
+    );
+    expect(
+        status.words !== '' && inside(status) && !status.cut,
+        `${where}: the status line's words are all shown, inside the frame (${JSON.stringify(status.words)} at `
+            + `${round(status)}${status.cut ? ', cut' : ''})`,
+    );
+    const controls = fit.controls.bottom - fit.controls.top;
+    const oneRow =
+        Math.max(...targets.map((target) => target.top)) < Math.min(...targets.map((target) => target.bottom));
+    expect(
+        oneRow && controls <= controlsShare * height,
+        `${where}: the controls take one row, at most ${controlsShare * 100} % of the frame's height `
+            + `(${controls.toFixed(1)} px of ${height}, ${((100 * controls) / height).toFixed(1)} %; `
+            + `${oneRow ? 'one row' : 'more than one row'})`,
+    );
+    const tooClose = targetsTooClose(targets);
+    expect(
+        tooClose === null,
+        `${where}: a ${targetSpacing} px circle on each small target meets no other target nor circle `
+            + `(${tooClose ? `${tooClose[0]} and ${tooClose[1]} too close` : targets.map((target) => target.id).join(', ')})`,
+    );
+}
+
+// A post's window as a phone, in Chromium or Firefox (puppeteer) or WebKit
+// (WebDriver, whose window is sized, at one device pixel to a CSS pixel and no
+// touch, as WebDriver can ask no more of it): { goto, evaluate, waitUntil, view(path), resize(size), screenshot(path) }.
+async function openPhone(engineName, origins) {
+    if (engineName !== 'webkit') {
+        const browser = await launch(engineName);
+        const page = await browser.newPage();
+        const host = await puppeteerHost(engineName, page, origins);
+        return {
+            ...host,
+            goto: (address) => page.goto(address, { waitUntil: 'load' }),
+            waitUntil: (fn, milliseconds, ...args) =>
+                page.waitForFunction(fn, { timeout: milliseconds, polling: 500 }, ...args),
+            view: async (path) =>
+                frameView(host, await page.waitForFrame((frame) => frame.url() === path, { timeout: 20000 })),
+            resize: (size) => page.setViewport({ ...size, ...phone }),
+            screenshot: (path) => page.screenshot({ path }),
+            close: () => browser.close(),
+        };
+    }
+    const webkit = await launchWebKit({ screen: { width: 1280, height: 1200 }, composited: false });
+    const top = placeView(webkit, {});
+    const host = { name: 'webkit', page: null, webkit, errors: null, refused: null, ...top };
+    return {
+        ...host,
+        goto: async (address) => {
+            await goToPlace(webkit, {});
+            await webkit.goto(address);
+        },
+        view: (path) => waitForFrame(host, path.slice(path.lastIndexOf('/') + 1)),
+        resize: (size) => webkit.setViewport(size),
+        screenshot: async (path) => writeFileSync(path, await webkit.screenshot()),
+        close: () => webkit.close(),
+    };
+}
+
+// Each post in windows of `phoneWindows`' sizes, one after another, and first,
+// at each size, the page itself, index.html, whose text there is the measure.
+async function checkPhonePosts(engineName, posts, origins) {
+    if (engineName === 'webkit') {
+        skipped(
+            'in WebKit',
+            'a pixel ratio of 2 and touch',
+            'WebDriver sizes the window and can ask no more: one device pixel to a CSS pixel, a pointer',
+        );
+    }
+    const host = await openPhone(engineName, origins);
+    try {
+        for (const size of phoneWindows) {
+            await host.resize(size);
+            await host.goto(`${server.origin}/index.html`);
+            // Read in a page that asks for the device's width, as the posts do.
+            const laidOut = await host.evaluate(() => ({ width: innerWidth, height: innerHeight }));
+            if (
+                !expect(
+                    laidOut.width === size.width && laidOut.height === size.height,
+                    `index.html is laid out at ${size.width}×${size.height} (${laidOut.width}×${laidOut.height})`,
+                )
+            )
+                continue;
+            await waitForStart(host);
+            const pageText = await host.evaluate(readTextSizeInPage);
+            console.log(`index.html at ${size.width}×${size.height}: text ${pageText} px`);
+            for (const post of posts) {
+                await host.goto(post.address);
+                await host.evaluate(scrollToTheFrame, readmeFrame);
+                const view = await host.view(embed);
+                const seen = await waitForStart(view).then(
+                    () => true,
+                    () => false,
+                );
+                if (
+                    !expect(seen, `${post.name}, at ${size.width} px: scrolled to, the frame's show starts within 20 s`)
+                )
+                    continue;
+                await expectTheFrameReadsLikeThePage(host, view, post, size, pageText);
+                if (post.name === 'a plain post' && [320, 390].includes(size.width)) {
+                    await host.screenshot(join(context.artefacts, `hosts-phone-${engineName}-${size.width}.png`));
+                }
+            }
+        }
+        await expectNothingForeign(host, origins);
+        await expectNoErrorInPage(host);
+    } finally {
+        await host.close();
+    }
+}
+
 const server = await serveFolder(context.folder, { recordErrors: inWebKit });
 const hostServer = await serveFolder(hostFolder, { recordErrors: inWebKit });
 // The same server answers as 127.0.0.1 and as localhost: another site for the browser.
@@ -622,6 +885,19 @@ try {
             )}`,
         }));
         await checkNarrowPosts(context.argument, narrowPosts, [server.origin, originOf('same-site')]);
+    } else if (context.name === 'phone') {
+        const phonePosts = [
+            ...stylesheets.map((sheet) => ({
+                name: sheet.name,
+                file: writePost(
+                    `phone-${sheet.page}`,
+                    `A post styled by ${sheet.name}`,
+                    stylishPost(sheet, embed, { loadedWithThePost: false }),
+                ),
+            })),
+            { name: 'a plain post', file: writePost('phone-post-plain.html', 'A plain post', plainPost(embed)) },
+        ].map((post) => ({ ...post, address: `${originOf('same-site')}/${post.file}` }));
+        await checkPhonePosts(context.argument, phonePosts, [server.origin, originOf('same-site')]);
     } else if (inWebKit) {
         console.log(
             `the embed from ${server.origin}, the posts from ${originOf('same-site')} and ${originOf('other-site')}`,
