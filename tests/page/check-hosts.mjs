@@ -15,8 +15,8 @@
 // and ENGINE is chromium (throttling hidden tabs, as visitors' does) or firefox; or
 //   sites:webkit  the posts of both, in WebKit, one after another (see playPostsInWebKit);
 //   narrow:ENGINE the styled posts in windows 320 and 640 px wide, in chromium or firefox:
-//               the snippet's frame shrinks with the post's column, keeping its shape,
-//               and nothing scrolls sideways.
+//               the snippet's frame shrinks with the post's column, in the shape its style
+//               gives it there, and nothing scrolls sideways.
 //   phone:ENGINE  the styled posts and a plain one on phones and small tablets, 320 to 768 px
 //               wide, in chromium, firefox or webkit: the snippet's frame reads as well as
 //               the page does at that width, holds the whole terminal and its one row of
@@ -26,7 +26,7 @@ import { basename, join } from 'node:path';
 import { launchChromium, launchFirefox } from '../support/browser.mjs';
 import { recordPageErrors, refuseOtherOrigins } from '../support/engines.mjs';
 import { waitingWords } from '../support/expected-show.mjs';
-import { expectTheEmbedFitsAFrameOf } from '../support/layout-bounds.mjs';
+import { embedAllowance, expectTheEmbedFitsAFrameOf, leastTextFor } from '../support/layout-bounds.mjs';
 import {
     checkArguments,
     expectNoErrorInPage,
@@ -66,8 +66,7 @@ const viewport = { width: 1280, height: 800 };
 // The stylesheets, each as its npm package ships it, the class its
 // documentation gives the element that holds a page's content, a style that it
 // alone gives the post in a window 1280 px wide, as its source reads, and, for
-// one whose rules make the frame smaller inside than the snippet's size, how
-// many pixels its border takes from each side, and, for one whose column is
+// one whose column is
 // narrower than the snippet's frame there, the column's width, as its source reads.
 const stylesheets = [
     {
@@ -84,15 +83,12 @@ const stylesheets = [
         container: 'container',
         mark: { selector: 'main', property: 'max-width', value: '1200px' },
     },
-    // Its "*, :before, :after { box-sizing: border-box }" puts the browser's 2 px inset
-    // border of a frame inside the snippet's width and height.
     // Its column, min(45rem, 90%), holds the article, less the article's 1 px border and 1rem padding.
     {
         name: 'Simple.css',
         package: 'simpledotcss',
         file: 'simple.min.css',
         mark: { selector: 'body', property: 'display', value: 'grid' },
-        borderInside: 2,
         column: 720 - 2 - 32,
     },
     {
@@ -137,6 +133,21 @@ expect(
     snippetSize.width > 0 && snippetSize.height > 0,
     `the README's snippet gives its frame a width and a height ` + `(${snippetSize.width}×${snippetSize.height})`,
 );
+// The height that the snippet's style gives its frame `width` px wide in a window
+// `windowWidth` px wide, from its numbers: its aspect ratio, or, where that is
+// lower, its least height, a share of the window's width up to a bound.
+const snippetRatio = /aspect-ratio:\s*(\d+)\s*\/\s*(\d+)/.exec(snippetText);
+const snippetLeast = /min-height:\s*min\((\d+)vw,\s*(\d+)px\)/.exec(snippetText);
+expect(
+    snippetRatio !== null && snippetLeast !== null,
+    "the README's snippet gives its frame an aspect ratio and a least height, "
+        + `min(…vw, …px) (${snippetRatio?.[0]}; ${snippetLeast?.[0]})`,
+);
+function snippetHeightFor(width, windowWidth) {
+    const [, across, down] = snippetRatio.map(Number);
+    const [, share, bound] = snippetLeast.map(Number);
+    return Math.max((width * down) / across, Math.min((share * windowWidth) / 100, bound));
+}
 // The README's frame in a post, and the frame that a post loads with itself, further down.
 const readmeFrame = 'iframe:not(#loaded-with-the-post)';
 const eagerFrame = '#loaded-with-the-post';
@@ -516,9 +527,8 @@ function readNarrowPost(selector) {
 }
 
 // Each styled post in windows of `narrowWindows`' sizes, one after another: the
-// README's frame no wider than the window nor than its own width, its width and
-// height in the snippet's proportion (on its box where the stylesheet puts its
-// border inside, else inside its border; a pixel's rounding aside), and nothing of
+// README's frame no wider than the window nor than its own width, with no border,
+// as high as the snippet's style makes it (a pixel's rounding aside), and nothing of
 // the post scrolling sideways, once the embed has been seen and fitted itself. How
 // the embed fits frames of such sizes is the frames check's (check-audience.mjs),
 // at its end, when the status line's words are those its allowance was measured with.
@@ -561,17 +571,18 @@ async function checkNarrowPosts(engineName, posts, origins) {
                         + `scrolls sideways (content ${laidOut.scrollWidth} px wide in a window of ${laidOut.innerWidth})`,
                 );
                 expect(
-                    box.left >= 0 && box.right <= size.width + 0.5 && box.width <= snippetSize.width + 4 + 0.5,
+                    box.left >= 0 && box.right <= size.width + 0.5 && box.width <= snippetSize.width + 0.5,
                     `${where}: the frame is inside the window and no wider than the snippet's ${snippetSize.width} px `
-                        + `and its border (${box.left.toFixed(1)} to ${box.right.toFixed(1)} px)`,
+                        + `(${box.left.toFixed(1)} to ${box.right.toFixed(1)} px)`,
                 );
-                const shape = post.sheet.borderInside ? box : laidOut.content;
-                const wantedHeight = (shape.width * snippetSize.height) / snippetSize.width;
+                const { content } = laidOut;
+                const wantedHeight = snippetHeightFor(box.width, size.width);
                 expect(
-                    Math.abs(shape.height - wantedHeight) <= 1,
-                    `${where}: the frame keeps the snippet's shape, `
-                        + `${snippetSize.width}×${snippetSize.height} (${shape.width.toFixed(1)}×${shape.height.toFixed(1)} `
-                        + `px, ${wantedHeight.toFixed(1)} px high wanted)`,
+                    content.width === Math.round(box.width) && Math.abs(box.height - wantedHeight) <= 1,
+                    `${where}: the frame has no border, and is as high as the snippet's style makes it, `
+                        + `${snippetRatio[0]} or ${snippetLeast[0]}, whichever is higher (${box.width.toFixed(1)}×`
+                        + `${box.height.toFixed(1)} px, ${content.width}×${content.height} inside; `
+                        + `${wantedHeight.toFixed(1)} px high wanted)`,
                 );
             }
         }
@@ -597,9 +608,11 @@ const phoneWindows = [
 const phone = { deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 // The frame's text at least nine tenths of the page's own at the same window's
 // width: a post's margins take about a tenth of a phone's width, and the frame
-// may lose no more than they take. A column narrower than that (Pico's and
-// new.css's 256 px in a 320 px window) takes its own share of the window: the
-// frame can be no wider than its column, and its 58 columns no wider than it.
+// may lose no more than they take. Where the frame is too narrow for the show's
+// 58 columns of that text (a column narrower than nine tenths of the window, as
+// Pico's and new.css's 256 px in a 320 px window; WebKit's letters, a whole pixel
+// wide, 5 px from 7.5 px of text), the least is the text whose 58 columns fit its
+// width less the terminal's padding, however each engine rounds them (layout-bounds.mjs).
 const textShareOfThePages = 0.9;
 // The line of controls in one row, at most this share of the frame's height: a
 // row of 24 px targets and its padding, in the least frame the snippet gives a
@@ -703,12 +716,14 @@ async function expectTheFrameReadsLikeThePage(host, view, post, size, pageText) 
     );
     const fontSize = await view.evaluate(readTextSizeInPage);
     const fit = await view.evaluate(readFitInPage);
-    const share = Math.min(textShareOfThePages, (column.right - column.left) / laidOut.innerWidth);
-    const least = share * pageText;
+    const { padding } = embedAllowance(fit.width);
+    const fewestColumnsFit = leastTextFor({ width: fit.width - 2 * padding, height: Infinity }, Infinity, fit.engine);
+    const least = Math.min(textShareOfThePages * pageText, fewestColumnsFit);
     expect(
         fontSize >= least,
-        `${where}: the frame's text is ${fontSize} px, at least ${share.toFixed(3)} of the page's own `
-            + `${pageText} px there (${least.toFixed(2)} px); ${fit.columns}×${fit.rows} cells in a `
+        `${where}: the frame's text is ${fontSize} px, at least ${least.toFixed(2)} px: ${textShareOfThePages} of `
+            + `the page's own ${pageText} px there, or the ${fewestColumnsFit.toFixed(2)} px whose 58 columns fit `
+            + `the frame's width, if less; ${fit.columns}×${fit.rows} cells in a `
             + `${fit.width}×${fit.height} frame`,
     );
     const { width, height } = laidOut.inside;
@@ -802,8 +817,8 @@ async function checkPhonePosts(engineName, posts, origins) {
     const host = await openPhone(engineName, origins);
     try {
         for (const size of phoneWindows) {
-            await host.resize(size);
             await host.goto(`${server.origin}/index.html`);
+            await host.resize(size);
             // Read in a page that asks for the device's width, as the posts do.
             const laidOut = await host.evaluate(() => ({ width: innerWidth, height: innerHeight }));
             if (
@@ -864,12 +879,9 @@ const postsOf = (site) =>
             where: `a frame ${fraction} px past a pixel, ${site}`,
         })),
     ].map((post) => {
-        // The snippet's frame, or in a narrower column as wide as the column, in the snippet's shape;
-        // its size for its box where the stylesheet puts its border inside, else for what is inside its border.
-        const border = post.sheet?.borderInside ?? 0;
+        // The snippet's frame, or in a narrower column as wide as the column, as high as its style makes it there.
         const width = Math.min(snippetSize.width, post.sheet?.column ?? Infinity);
-        const height = Math.round((width * snippetSize.height) / snippetSize.width);
-        const frameSize = { width: width - 2 * border, height: height - 2 * border };
+        const frameSize = { width, height: Math.round(snippetHeightFor(width, viewport.width)) };
         const origins = [server.origin, originOf(site)];
         return { ...post, site, frameSize, origins, address: `${originOf(site)}/${post.file}` };
     });
