@@ -659,7 +659,8 @@ function readTextSizeInPage() {
 
 // In the embed: the boxes of its targets that show (the show's button, full
 // screen's, the link), and the status line's words and whether any of them is
-// cut (more to scroll inside it than it shows).
+// cut (more to scroll inside it than it shows, or its box outside an element
+// around it that clips what overflows it).
 function readControlsInPage() {
     const box = (element) => {
         const { left, top, right, bottom } = element.getBoundingClientRect();
@@ -670,12 +671,26 @@ function readControlsInPage() {
         .filter((element) => element && !element.hidden)
         .map((element) => ({ id: element.id, ...box(element) }));
     const status = document.getElementById('status');
+    const words = box(status);
+    let clipped = false;
+    for (let around = status.parentElement; around; around = around.parentElement) {
+        const { overflowX, overflowY } = getComputedStyle(around);
+        if (overflowX === 'visible' && overflowY === 'visible') continue;
+        const room = box(around);
+        const inside =
+            words.left >= room.left - 0.5
+            && words.top >= room.top - 0.5
+            && words.right <= room.right + 0.5
+            && words.bottom <= room.bottom + 0.5;
+        clipped ||= !inside;
+    }
     return {
         targets,
         status: {
             words: status.textContent,
-            ...box(status),
-            cut: status.scrollWidth > status.clientWidth + 1 || status.scrollHeight > status.clientHeight + 1,
+            ...words,
+            cut:
+                clipped || status.scrollWidth > status.clientWidth + 1 || status.scrollHeight > status.clientHeight + 1,
         },
     };
 }
