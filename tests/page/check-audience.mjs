@@ -49,7 +49,12 @@ import {
     withPage,
     writeHostPage,
 } from '../support/page-driver.mjs';
-import { readFitInPage, readScreenInPage, readStageInPage } from '../support/page-readers.mjs';
+import {
+    readFitInPage,
+    readScreenInPage,
+    readStageInPage,
+    readWordsOverTheScreenInPage,
+} from '../support/page-readers.mjs';
 import { expect, finish, skipped } from '../support/report.mjs';
 import { expectFinalScreen } from '../support/screen-judgments.mjs';
 import { expectOneSizeOnceStarted, recordFitsInPage } from '../support/steady-fit.mjs';
@@ -628,6 +633,20 @@ const frameSizes = {
 const resized = { width: 450, height: 700 };
 const axeSource = () => readFileSync(axePath(), 'utf8');
 
+// The status line's words, where they lie over the terminal, meet none of its
+// written text nor its cursor: read at the show's end, whose last written row is
+// its 19th, the cursor below it.
+function expectTheWordsClearOfTheScreen({ words, status, written }, where) {
+    const meets = (box) =>
+        box.left < status.right && status.left < box.right && box.top < status.bottom && status.top < box.bottom;
+    const met = status ? written.filter(meets) : [];
+    expect(
+        status !== null && met.length === 0,
+        `${where}, the status line's words, ${JSON.stringify(words)}, meet no written row of the terminal nor `
+            + `its cursor (${met.map((box) => JSON.stringify(box.text)).join(', ') || 'none'})`,
+    );
+}
+
 async function checkFrames(engineName) {
     const names = Object.keys(frameSizes);
     const height = names.reduce((sum, name) => sum + frameSizes[name].height + 16, 16);
@@ -677,6 +696,7 @@ async function checkFrames(engineName) {
                     + `allows it (${size.fullScreen ? 'allowed' : 'not allowed'}; ${fit.fullScreenOffered ? 'offered' : 'not offered'})`,
             );
             expectFinalScreen(expected, await views[index].evaluate(readScreenInPage));
+            expectTheWordsClearOfTheScreen(await views[index].evaluate(readWordsOverTheScreenInPage), where);
             await expectOneSizeOnceStarted(views[index], where);
             if (engineName === 'webkit') await views[index].evaluate((source) => (0, eval)(source), axeSource());
             else await views[index].frame.addScriptTag({ path: axePath() });
