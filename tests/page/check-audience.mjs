@@ -56,7 +56,7 @@ import {
     readWordsOverTheScreenInPage,
 } from '../support/page-readers.mjs';
 import { expect, finish, skipped } from '../support/report.mjs';
-import { expectFinalScreen } from '../support/screen-judgments.mjs';
+import { expectFinalScreen, expectTheWordsClearOfTheScreen } from '../support/screen-judgments.mjs';
 import { expectOneSizeOnceStarted, recordFitsInPage } from '../support/steady-fit.mjs';
 
 const engines = ['chromium', 'firefox'];
@@ -632,20 +632,6 @@ const frameSizes = {
 };
 const resized = { width: 450, height: 700 };
 const axeSource = () => readFileSync(axePath(), 'utf8');
-
-// The status line's words, where they lie over the terminal, meet none of its
-// written text nor its cursor: read at the show's end, whose last written row is
-// its 19th, the cursor below it.
-function expectTheWordsClearOfTheScreen({ words, status, written }, where) {
-    const meets = (box) =>
-        box.left < status.right && status.left < box.right && box.top < status.bottom && status.top < box.bottom;
-    const met = status ? written.filter(meets) : [];
-    expect(
-        status !== null && met.length === 0,
-        `${where}, the status line's words, ${JSON.stringify(words)}, meet no written row of the terminal nor `
-            + `its cursor (${met.map((box) => JSON.stringify(box.text)).join(', ') || 'none'})`,
-    );
-}
 
 async function checkFrames(engineName) {
     const names = Object.keys(frameSizes);
