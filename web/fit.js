@@ -144,6 +144,9 @@ function fitTerminal(terminal, room, spacing) {
         }
         size += 0.25;
     }
+    // The text and row height for the status line's words, which lie over the last rows in a frame.
+    frame.style.setProperty('--text-size', `${size}px`);
+    frame.style.setProperty('--row-height', `${drawn().height / terminal.rows}px`);
     return true;
 }
 
@@ -154,6 +157,12 @@ function fitTerminal(terminal, room, spacing) {
 // element have it (not the iPhone's Safari), from a button, which the keyboard
 // reaches too; Escape leaves it, as the browser makes it.
 export function keepFitted(terminal) {
+    // In a frame, the status line's words lie over the terminal's last rows
+    // (embed.css), and the line of controls keeps one row of buttons.
+    const statusRoom = document.getElementById('status-room');
+    if (document.getElementById('stage').dataset.fit === 'window' && statusRoom) {
+        document.getElementById('terminal').append(statusRoom);
+    }
     const readSpacing = watchTextSpacing(() => fit());
     keepTheRowsSpacing(document.querySelector('#terminal .xterm-rows'));
     // The room and spacing of the last fit made in view: the same again is left as it

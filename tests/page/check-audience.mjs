@@ -49,9 +49,14 @@ import {
     withPage,
     writeHostPage,
 } from '../support/page-driver.mjs';
-import { readFitInPage, readScreenInPage, readStageInPage } from '../support/page-readers.mjs';
+import {
+    readFitInPage,
+    readScreenInPage,
+    readStageInPage,
+    readWordsOverTheScreenInPage,
+} from '../support/page-readers.mjs';
 import { expect, finish, skipped } from '../support/report.mjs';
-import { expectFinalScreen } from '../support/screen-judgments.mjs';
+import { expectFinalScreen, expectTheWordsClearOfTheScreen } from '../support/screen-judgments.mjs';
 import { expectOneSizeOnceStarted, recordFitsInPage } from '../support/steady-fit.mjs';
 
 const engines = ['chromium', 'firefox'];
@@ -704,6 +709,7 @@ async function checkFrames(engineName) {
                     + `allows it (${size.fullScreen ? 'allowed' : 'not allowed'}; ${fit.fullScreenOffered ? 'offered' : 'not offered'})`,
             );
             expectFinalScreen(expected, await views[index].evaluate(readScreenInPage));
+            expectTheWordsClearOfTheScreen(await views[index].evaluate(readWordsOverTheScreenInPage), where);
             await expectOneSizeOnceStarted(views[index], where);
             if (engineName === 'webkit') await views[index].evaluate((source) => (0, eval)(source), axeSource());
             else await views[index].frame.addScriptTag({ path: axePath() });

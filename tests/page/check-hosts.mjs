@@ -15,14 +15,18 @@
 // and ENGINE is chromium (throttling hidden tabs, as visitors' does) or firefox; or
 //   sites:webkit  the posts of both, in WebKit, one after another (see playPostsInWebKit);
 //   narrow:ENGINE the styled posts in windows 320 and 640 px wide, in chromium or firefox:
-//               the snippet's frame shrinks with the post's column, keeping its shape,
-//               and nothing scrolls sideways.
+//               the snippet's frame shrinks with the post's column, in the shape its style
+//               gives it there, and nothing scrolls sideways.
+//   phone:ENGINE  the styled posts and a plain one on phones and small tablets, 320 to 768 px
+//               wide, in chromium, firefox or webkit: the snippet's frame reads as well as
+//               the page does at that width, holds the whole terminal and its one row of
+//               controls with nothing to scroll, and stays inside its column.
 import { mkdirSync, symlinkSync, writeFileSync } from 'node:fs';
 import { basename, join } from 'node:path';
 import { launchChromium, launchFirefox } from '../support/browser.mjs';
 import { recordPageErrors, refuseOtherOrigins } from '../support/engines.mjs';
 import { waitingWords } from '../support/expected-show.mjs';
-import { expectTheEmbedFitsAFrameOf } from '../support/layout-bounds.mjs';
+import { embedAllowance, expectTheEmbedFitsAFrameOf, leastTextFor } from '../support/layout-bounds.mjs';
 import {
     checkArguments,
     expectNoErrorInPage,
@@ -47,10 +51,11 @@ import { closeWindow, goToPlace, launchWebKit, openWindow, placeView } from '../
 const sites = ['same-site', 'other-site'];
 const engines = ['chromium', 'firefox'];
 const context = checkArguments(
-    'check-hosts.mjs same-site:ENGINE|other-site:ENGINE|sites:webkit|narrow:ENGINE',
+    'check-hosts.mjs same-site:ENGINE|other-site:ENGINE|sites:webkit|narrow:ENGINE|phone:ENGINE',
     (name, argument) =>
         ((sites.includes(name) || name === 'narrow') && engines.includes(argument))
-        || (name === 'sites' && argument === 'webkit'),
+        || (name === 'sites' && argument === 'webkit')
+        || (name === 'phone' && [...engines, 'webkit'].includes(argument)),
 );
 const inWebKit = context.argument === 'webkit';
 const { expected } = context;
@@ -61,8 +66,7 @@ const viewport = { width: 1280, height: 800 };
 // The stylesheets, each as its npm package ships it, the class its
 // documentation gives the element that holds a page's content, a style that it
 // alone gives the post in a window 1280 px wide, as its source reads, and, for
-// one whose rules make the frame smaller inside than the snippet's size, how
-// many pixels its border takes from each side, and, for one whose column is
+// one whose column is
 // narrower than the snippet's frame there, the column's width, as its source reads.
 const stylesheets = [
     {
@@ -79,15 +83,12 @@ const stylesheets = [
         container: 'container',
         mark: { selector: 'main', property: 'max-width', value: '1200px' },
     },
-    // Its "*, :before, :after { box-sizing: border-box }" puts the browser's 2 px inset
-    // border of a frame inside the snippet's width and height.
     // Its column, min(45rem, 90%), holds the article, less the article's 1 px border and 1rem padding.
     {
         name: 'Simple.css',
         package: 'simpledotcss',
         file: 'simple.min.css',
         mark: { selector: 'body', property: 'display', value: 'grid' },
-        borderInside: 2,
         column: 720 - 2 - 32,
     },
     {
@@ -132,6 +133,21 @@ expect(
     snippetSize.width > 0 && snippetSize.height > 0,
     `the README's snippet gives its frame a width and a height ` + `(${snippetSize.width}×${snippetSize.height})`,
 );
+// The height that the snippet's style gives its frame `width` px wide in a window
+// `windowWidth` px wide, from its numbers: its aspect ratio, or, where that is
+// lower, its least height, a share of the window's width up to a bound.
+const snippetRatio = /aspect-ratio:\s*(\d+)\s*\/\s*(\d+)/.exec(snippetText);
+const snippetLeast = /min-height:\s*min\((\d+)vw,\s*(\d+)px\)/.exec(snippetText);
+expect(
+    snippetRatio !== null && snippetLeast !== null,
+    "the README's snippet gives its frame an aspect ratio and a least height, "
+        + `min(…vw, …px) (${snippetRatio?.[0]}; ${snippetLeast?.[0]})`,
+);
+function snippetHeightFor(width, windowWidth) {
+    const [, across, down] = snippetRatio.map(Number);
+    const [, share, bound] = snippetLeast.map(Number);
+    return Math.max((width * down) / across, Math.min((share * windowWidth) / 100, bound));
+}
 // The README's frame in a post, and the frame that a post loads with itself, further down.
 const readmeFrame = 'iframe:not(#loaded-with-the-post)';
 const eagerFrame = '#loaded-with-the-post';
@@ -566,9 +582,8 @@ function readNarrowPost(selector) {
 }
 
 // Each styled post in windows of `narrowWindows`' sizes, one after another: the
-// README's frame no wider than the window nor than its own width, its width and
-// height in the snippet's proportion (on its box where the stylesheet puts its
-// border inside, else inside its border; a pixel's rounding aside), and nothing of
+// README's frame no wider than the window nor than its own width, with no border,
+// as high as the snippet's style makes it (a pixel's rounding aside), and nothing of
 // the post scrolling sideways, once the embed has been seen and fitted itself. How
 // the embed fits frames of such sizes is the frames check's (check-audience.mjs),
 // at its end, when the status line's words are those its allowance was measured with.
@@ -611,17 +626,18 @@ async function checkNarrowPosts(engineName, posts, origins) {
                         + `scrolls sideways (content ${laidOut.scrollWidth} px wide in a window of ${laidOut.innerWidth})`,
                 );
                 expect(
-                    box.left >= 0 && box.right <= size.width + 0.5 && box.width <= snippetSize.width + 4 + 0.5,
+                    box.left >= 0 && box.right <= size.width + 0.5 && box.width <= snippetSize.width + 0.5,
                     `${where}: the frame is inside the window and no wider than the snippet's ${snippetSize.width} px `
-                        + `and its border (${box.left.toFixed(1)} to ${box.right.toFixed(1)} px)`,
+                        + `(${box.left.toFixed(1)} to ${box.right.toFixed(1)} px)`,
                 );
-                const shape = post.sheet.borderInside ? box : laidOut.content;
-                const wantedHeight = (shape.width * snippetSize.height) / snippetSize.width;
+                const { content } = laidOut;
+                const wantedHeight = snippetHeightFor(box.width, size.width);
                 expect(
-                    Math.abs(shape.height - wantedHeight) <= 1,
-                    `${where}: the frame keeps the snippet's shape, `
-                        + `${snippetSize.width}×${snippetSize.height} (${shape.width.toFixed(1)}×${shape.height.toFixed(1)} `
-                        + `px, ${wantedHeight.toFixed(1)} px high wanted)`,
+                    content.width === Math.round(box.width) && Math.abs(box.height - wantedHeight) <= 1,
+                    `${where}: the frame has no border, and is as high as the snippet's style makes it, `
+                        + `${snippetRatio[0]} or ${snippetLeast[0]}, whichever is higher (${box.width.toFixed(1)}×`
+                        + `${box.height.toFixed(1)} px, ${content.width}×${content.height} inside; `
+                        + `${wantedHeight.toFixed(1)} px high wanted)`,
                 );
             }
         }
@@ -630,6 +646,283 @@ async function checkNarrowPosts(engineName, posts, origins) {
         await expectNoErrorInPage(host);
     } finally {
         await browser.close();
+    }
+}
+
+// The phones and small tablets, in portrait, that a post is read on: the
+// snippet's frame must read as well as the page does there, at their own pixel
+// ratio (2) and with touch, where the engine can be told so.
+const phoneWindows = [
+    { width: 320, height: 568 },
+    { width: 360, height: 640 },
+    { width: 390, height: 844 },
+    { width: 414, height: 896 },
+    { width: 640, height: 960 },
+    { width: 768, height: 1024 },
+];
+const phone = { deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+// The frame's text at least nine tenths of the page's own at the same window's
+// width: a post's margins take about a tenth of a phone's width, and the frame
+// may lose no more than they take. Where the frame is too narrow for the show's
+// 58 columns of that text (a column narrower than nine tenths of the window, as
+// Pico's and new.css's 256 px in a 320 px window; WebKit's letters, a whole pixel
+// wide, 5 px from 7.5 px of text), the least is the text whose 58 columns fit its
+// width less the terminal's padding, however each engine rounds them (layout-bounds.mjs).
+const textShareOfThePages = 0.9;
+// The line of controls in one row, at most this share of the frame's height: a
+// row of 24 px targets and its padding, in the least frame the snippet gives a
+// phone (about 240 px high in a 320 px window), is about an eighth of it.
+const controlsShare = 0.15;
+// WCAG 2.5.8's target spacing: a circle of this diameter centred on each target
+// smaller than it either way meets no other target, nor another such circle.
+const targetSpacing = 24;
+
+// A post as plain as a blog's own, with no stylesheet of a site: a column of
+// 700 px at most, with 16 px margins.
+const plainPost = (embed) => ({
+    head: '<style>body { max-width: 700px; margin: 0 auto; padding: 0 16px; font-family: sans-serif; }</style>',
+    body:
+        `<main>\n<h1>The show in a plain post</h1>\n${paragraphs(0, leading)}\n`
+        + `${snippetText.replace(snippetAddress, embed)}\n${paragraphs(leading, leading + 4)}\n</main>`,
+});
+
+// In the post: the window's width and what scrolls sideways, and the frame of
+// `selector`: its box, inside its border, and its column (its parent's box inside
+// its padding and border).
+function readFrameInColumn(selector) {
+    const frame = document.querySelector(selector);
+    const box = frame.getBoundingClientRect();
+    const parent = frame.parentElement;
+    const outer = parent.getBoundingClientRect();
+    const style = getComputedStyle(parent);
+    const side = (name) => parseFloat(style[`padding${name}`]) + parseFloat(style[`border${name}Width`]);
+    return {
+        innerWidth,
+        scrollWidth: document.documentElement.scrollWidth,
+        frame: { left: box.left, right: box.right, width: box.width, height: box.height },
+        inside: { width: frame.clientWidth, height: frame.clientHeight },
+        column: { left: outer.left + side('Left'), right: outer.right - side('Right') },
+    };
+}
+
+// In the page or frame, once it has drawn two frames more: the text of its terminal.
+function readTextSizeInPage() {
+    return new Promise((drawn) =>
+        requestAnimationFrame(() => requestAnimationFrame(() => drawn(show.terminal.options.fontSize))),
+    );
+}
+
+// In the embed: the boxes of its targets that show (the show's button, full
+// screen's, the link), and the status line's words and whether any of them is
+// cut (more to scroll inside it than it shows, or its box outside an element
+// around it that clips what overflows it).
+function readControlsInPage() {
+    const box = (element) => {
+        const { left, top, right, bottom } = element.getBoundingClientRect();
+        return { left, top, right, bottom };
+    };
+    const targets = ['show-control', 'full-screen', 'about']
+        .map((id) => document.getElementById(id))
+        .filter((element) => element && !element.hidden)
+        .map((element) => ({ id: element.id, ...box(element) }));
+    const status = document.getElementById('status');
+    const words = box(status);
+    let clipped = false;
+    for (let around = status.parentElement; around; around = around.parentElement) {
+        const { overflowX, overflowY } = getComputedStyle(around);
+        if (overflowX === 'visible' && overflowY === 'visible') continue;
+        const room = box(around);
+        const inside =
+            words.left >= room.left - 0.5
+            && words.top >= room.top - 0.5
+            && words.right <= room.right + 0.5
+            && words.bottom <= room.bottom + 0.5;
+        clipped ||= !inside;
+    }
+    return {
+        targets,
+        status: {
+            words: status.textContent,
+            ...words,
+            cut:
+                clipped || status.scrollWidth > status.clientWidth + 1 || status.scrollHeight > status.clientHeight + 1,
+        },
+    };
+}
+
+// WCAG 2.5.8 on `targets` (boxes): each smaller than `targetSpacing` either way,
+// with a circle of that diameter on its box's centre, meets no other target and
+// no other such circle. Returns the first pair that fails, or null.
+function targetsTooClose(targets) {
+    const centre = (box) => ({ x: (box.left + box.right) / 2, y: (box.top + box.bottom) / 2 });
+    const small = (box) => box.right - box.left < targetSpacing || box.bottom - box.top < targetSpacing;
+    const distanceToBox = ({ x, y }, box) =>
+        Math.hypot(Math.max(box.left - x, 0, x - box.right), Math.max(box.top - y, 0, y - box.bottom));
+    for (const target of targets.filter(small)) {
+        const at = centre(target);
+        for (const other of targets.filter((candidate) => candidate !== target)) {
+            const meetsIt = distanceToBox(at, other) < targetSpacing / 2;
+            const { x, y } = centre(other);
+            const circlesMeet = small(other) && Math.hypot(x - at.x, y - at.y) < targetSpacing;
+            if (meetsIt || circlesMeet) return [target.id, other.id];
+        }
+    }
+    return null;
+}
+
+// The README's frame in `post`, scrolled to in a window of `size`, against the
+// page's own text there (`pageText`): read once its show has started, in the silence.
+async function expectTheFrameReadsLikeThePage(host, view, post, size, pageText) {
+    const where = `${post.name}, in a window ${size.width}×${size.height}`;
+    const laidOut = await host.evaluate(readFrameInColumn, readmeFrame);
+    const { frame, column } = laidOut;
+    expect(
+        laidOut.scrollWidth <= laidOut.innerWidth
+            && frame.left >= column.left - 0.5
+            && frame.right <= column.right + 0.5,
+        `${where}: the frame stays in its column (${frame.left.toFixed(1)} to ${frame.right.toFixed(1)} px in `
+            + `${column.left.toFixed(1)} to ${column.right.toFixed(1)}; the post ${laidOut.scrollWidth} px wide in a `
+            + `window of ${laidOut.innerWidth})`,
+    );
+    const fontSize = await view.evaluate(readTextSizeInPage);
+    const fit = await view.evaluate(readFitInPage);
+    const { padding } = embedAllowance(fit.width);
+    const fewestColumnsFit = leastTextFor({ width: fit.width - 2 * padding, height: Infinity }, Infinity, fit.engine);
+    const least = Math.min(textShareOfThePages * pageText, fewestColumnsFit);
+    expect(
+        fontSize >= least,
+        `${where}: the frame's text is ${fontSize} px, at least ${least.toFixed(2)} px: ${textShareOfThePages} of `
+            + `the page's own ${pageText} px there, or the ${fewestColumnsFit.toFixed(2)} px whose 58 columns fit `
+            + `the frame's width, if less; ${fit.columns}×${fit.rows} cells in a `
+            + `${fit.width}×${fit.height} frame`,
+    );
+    const { width, height } = laidOut.inside;
+    const inside = (box) =>
+        box.left >= -0.5 && box.top >= -0.5 && box.right <= width + 0.5 && box.bottom <= height + 0.5;
+    const round = (box) => [box.left, box.top, box.right, box.bottom].map((value) => value.toFixed(1)).join(', ');
+    const { targets, status } = await view.evaluate(readControlsInPage);
+    expect(
+        fit.width === width
+            && fit.height === height
+            && fit.scrollWidth <= width
+            && fit.scrollHeight <= height
+            && fit.drawnRows === fit.rows
+            && fit.rows >= 21,
+        `${where}: nothing scrolls in the ${width}×${height} frame (its document ${fit.width}×${fit.height}, `
+            + `content ${fit.scrollWidth}×${fit.scrollHeight}), ${fit.drawnRows} rows drawn of ${fit.rows}`,
+    );
+    expect(
+        inside(fit.terminal) && inside(fit.screen) && targets.every(inside),
+        `${where}: the whole terminal and every control are inside the frame (terminal ${round(fit.terminal)}, `
+            + `its cells ${round(fit.screen)}; ${targets.map((target) => `${target.id} ${round(target)}`).join('; ')})`,
+    );
+    expect(
+        status.words !== '' && inside(status) && !status.cut,
+        `${where}: the status line's words are all shown, inside the frame (${JSON.stringify(status.words)} at `
+            + `${round(status)}${status.cut ? ', cut' : ''})`,
+    );
+    const controls = fit.controls.bottom - fit.controls.top;
+    const oneRow =
+        Math.max(...targets.map((target) => target.top)) < Math.min(...targets.map((target) => target.bottom));
+    expect(
+        oneRow && controls <= controlsShare * height,
+        `${where}: the controls take one row, at most ${controlsShare * 100} % of the frame's height `
+            + `(${controls.toFixed(1)} px of ${height}, ${((100 * controls) / height).toFixed(1)} %; `
+            + `${oneRow ? 'one row' : 'more than one row'})`,
+    );
+    const tooClose = targetsTooClose(targets);
+    expect(
+        tooClose === null,
+        `${where}: a ${targetSpacing} px circle on each small target meets no other target nor circle `
+            + `(${tooClose ? `${tooClose[0]} and ${tooClose[1]} too close` : targets.map((target) => target.id).join(', ')})`,
+    );
+}
+
+// A post's window as a phone, in Chromium or Firefox (puppeteer) or WebKit
+// (WebDriver, whose window is sized, at one device pixel to a CSS pixel and no
+// touch, as WebDriver can ask no more of it): { goto, evaluate, waitUntil, view(path), resize(size), screenshot(path) }.
+async function openPhone(engineName, origins) {
+    if (engineName !== 'webkit') {
+        const browser = await launch(engineName);
+        const page = await browser.newPage();
+        const host = await puppeteerHost(engineName, page, origins);
+        return {
+            ...host,
+            goto: (address) => page.goto(address, { waitUntil: 'load' }),
+            waitUntil: (fn, milliseconds, ...args) =>
+                page.waitForFunction(fn, { timeout: milliseconds, polling: 500 }, ...args),
+            view: async (path) =>
+                frameView(host, await page.waitForFrame((frame) => frame.url() === path, { timeout: 20000 })),
+            resize: (size) => page.setViewport({ ...size, ...phone }),
+            screenshot: (path) => page.screenshot({ path }),
+            close: () => browser.close(),
+        };
+    }
+    const webkit = await launchWebKit({ screen: { width: 1280, height: 1200 }, composited: false });
+    const top = placeView(webkit, {});
+    const host = { name: 'webkit', page: null, webkit, errors: null, refused: null, ...top };
+    return {
+        ...host,
+        goto: async (address) => {
+            await goToPlace(webkit, {});
+            await webkit.goto(address);
+        },
+        view: (path) => waitForFrame(host, path.slice(path.lastIndexOf('/') + 1)),
+        resize: (size) => webkit.setViewport(size),
+        screenshot: async (path) => writeFileSync(path, await webkit.screenshot()),
+        close: () => webkit.close(),
+    };
+}
+
+// Each post in windows of `phoneWindows`' sizes, one after another, and first,
+// at each size, the page itself, index.html, whose text there is the measure.
+async function checkPhonePosts(engineName, posts, origins) {
+    if (engineName === 'webkit') {
+        skipped(
+            'in WebKit',
+            'a pixel ratio of 2 and touch',
+            'WebDriver sizes the window and can ask no more: one device pixel to a CSS pixel, a pointer',
+        );
+    }
+    const host = await openPhone(engineName, origins);
+    try {
+        for (const size of phoneWindows) {
+            await host.goto(`${server.origin}/index.html`);
+            await host.resize(size);
+            // Read in a page that asks for the device's width, as the posts do.
+            const laidOut = await host.evaluate(() => ({ width: innerWidth, height: innerHeight }));
+            if (
+                !expect(
+                    laidOut.width === size.width && laidOut.height === size.height,
+                    `index.html is laid out at ${size.width}×${size.height} (${laidOut.width}×${laidOut.height})`,
+                )
+            )
+                continue;
+            await waitForStart(host);
+            const pageText = await host.evaluate(readTextSizeInPage);
+            console.log(`index.html at ${size.width}×${size.height}: text ${pageText} px`);
+            for (const post of posts) {
+                await host.goto(post.address);
+                await host.evaluate(scrollToTheFrame, readmeFrame);
+                const view = await host.view(embed);
+                const seen = await waitForStart(view).then(
+                    () => true,
+                    () => false,
+                );
+                if (
+                    !expect(seen, `${post.name}, at ${size.width} px: scrolled to, the frame's show starts within 20 s`)
+                )
+                    continue;
+                await expectTheFrameReadsLikeThePage(host, view, post, size, pageText);
+                if (post.name === 'a plain post' && [320, 390].includes(size.width)) {
+                    await host.screenshot(join(context.artefacts, `hosts-phone-${engineName}-${size.width}.png`));
+                }
+            }
+        }
+        await expectNothingForeign(host, origins);
+        await expectNoErrorInPage(host);
+    } finally {
+        await host.close();
     }
 }
 
@@ -656,12 +949,9 @@ const postsOf = (site) =>
             where: `a frame ${fraction} px past a pixel, ${site}`,
         })),
     ].map((post) => {
-        // The snippet's frame, or in a narrower column as wide as the column, in the snippet's shape;
-        // its size for its box where the stylesheet puts its border inside, else for what is inside its border.
-        const border = post.sheet?.borderInside ?? 0;
+        // The snippet's frame, or in a narrower column as wide as the column, as high as its style makes it there.
         const width = Math.min(snippetSize.width, post.sheet?.column ?? Infinity);
-        const height = Math.round((width * snippetSize.height) / snippetSize.width);
-        const frameSize = { width: width - 2 * border, height: height - 2 * border };
+        const frameSize = { width, height: Math.round(snippetHeightFor(width, viewport.width)) };
         const origins = [server.origin, originOf(site)];
         return { ...post, site, frameSize, origins, address: `${originOf(site)}/${post.file}` };
     });
@@ -677,6 +967,19 @@ try {
             )}`,
         }));
         await checkNarrowPosts(context.argument, narrowPosts, [server.origin, originOf('same-site')]);
+    } else if (context.name === 'phone') {
+        const phonePosts = [
+            ...stylesheets.map((sheet) => ({
+                name: sheet.name,
+                file: writePost(
+                    `phone-${sheet.page}`,
+                    `A post styled by ${sheet.name}`,
+                    stylishPost(sheet, embed, { loadedWithThePost: false }),
+                ),
+            })),
+            { name: 'a plain post', file: writePost('phone-post-plain.html', 'A plain post', plainPost(embed)) },
+        ].map((post) => ({ ...post, address: `${originOf('same-site')}/${post.file}` }));
+        await checkPhonePosts(context.argument, phonePosts, [server.origin, originOf('same-site')]);
     } else if (inWebKit) {
         console.log(
             `the embed from ${server.origin}, the posts from ${originOf('same-site')} and ${originOf('other-site')}`,

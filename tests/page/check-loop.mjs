@@ -53,8 +53,14 @@ import {
     withPage,
 } from '../support/page-driver.mjs';
 import { embedAllowance, expectTheEmbedFitsAFrameOf } from '../support/layout-bounds.mjs';
-import { readFitInPage, readShowInPage, readStageInPage } from '../support/page-readers.mjs';
+import {
+    readFitInPage,
+    readShowInPage,
+    readStageInPage,
+    readWordsOverTheScreenInPage,
+} from '../support/page-readers.mjs';
 import { expect, finish, skipped } from '../support/report.mjs';
+import { expectTheWordsClearOfTheScreen } from '../support/screen-judgments.mjs';
 import { expectOneSizeOnceStarted, recordFitsInPage } from '../support/steady-fit.mjs';
 
 const context = checkArguments(
@@ -618,6 +624,11 @@ async function checkLoop(engineName) {
             );
             const run1 = await expectTheWholeShow(view, expected, 'run 1');
             const afterRun1 = await view.evaluate(readHeldInPage);
+            await view.waitUntil((words) => document.getElementById('status').textContent === words, 20000, holdWords);
+            expectTheWordsClearOfTheScreen(
+                await view.evaluate(readWordsOverTheScreenInPage),
+                'in the hold after run 1',
+            );
 
             // Run 2, the hold after run 1; and beside it, the frame without the word has played once.
             await waitForRun(view, 2, statedHold + 20000);

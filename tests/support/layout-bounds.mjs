@@ -144,15 +144,12 @@ export function expectPaddingAtMost(fit, padding, where) {
 
 // What the embed in a frame `width` px wide may give to other things than its
 // cells, at most: the terminal's padding a side (0.25rem up to 30rem wide, 0.5rem
-// wider), and the height of the line of controls below, which wraps in a narrow
-// frame (measured once, at the end of the show, full screen offered: 63.9 px
-// below 400 px and 55.5 px below 600 px in Chromium; one line from 600 px, 29.2
-// px in Chromium and 30.2 px in Firefox).
+// wider), and the height of the line of controls below, one row in every frame,
+// whose text is at most 12 px (measured in a 700×450 frame, full screen offered:
+// 27.6 px in Chromium and WebKit, 28.6 px in Firefox, 3 January 2027).
 export function embedAllowance(width) {
     const padding = width <= 480 ? 4 : 8;
-    let controls = 31;
-    if (width < 400) controls = 64;
-    else if (width < 600) controls = 56;
+    const controls = 30;
     return { padding, controls, around: { width: 2 * padding, height: 2 * padding + controls } };
 }
 

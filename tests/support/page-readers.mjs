@@ -179,3 +179,26 @@ export function readFitInPage(scrolledTo = false) {
         fullScreenOffered: !document.getElementById('full-screen').hidden,
     };
 }
+
+// In the page or frame: the box of the status line's words as drawn (none where
+// it says nothing), and those of each of the terminal's rows' written text and
+// of its cursor, each a { left, top, right, bottom }.
+export function readWordsOverTheScreenInPage() {
+    const drawnBox = (node) => {
+        const range = document.createRange();
+        range.selectNodeContents(node);
+        const { left, top, right, bottom, width, height } = range.getBoundingClientRect();
+        return width > 0 && height > 0 ? { left, top, right, bottom } : null;
+    };
+    const status = document.getElementById('status');
+    const rows = [...document.querySelectorAll('#terminal .xterm-rows > div')]
+        .filter((row) => row.textContent.trim() !== '')
+        .map((row) => ({ text: row.textContent.trim(), ...drawnBox(row) }));
+    const cursor = document.querySelector('#terminal .xterm-cursor');
+    const { left, top, right, bottom } = cursor?.getBoundingClientRect() ?? {};
+    return {
+        words: status.textContent,
+        status: status.textContent.trim() === '' ? null : drawnBox(status),
+        written: cursor ? [...rows, { text: 'the cursor', left, top, right, bottom }] : rows,
+    };
+}

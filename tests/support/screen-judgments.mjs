@@ -32,3 +32,17 @@ export function expectFinalScreen(expected, screen) {
     expect(restBlank, `lines 21 to ${screen.rows} are blank`);
     expect(screen.cursorRow === 20 && screen.cursorColumn === 0, 'the cursor ends at the start of line 21');
 }
+
+// The status line's words, where they lie over the terminal, meet none of its
+// written text nor its cursor, as readWordsOverTheScreenInPage reads them: at the
+// show's end and in a loop's hold, whose last written row is its 19th, the cursor below it.
+export function expectTheWordsClearOfTheScreen({ words, status, written }, where) {
+    const meets = (box) =>
+        box.left < status.right && status.left < box.right && box.top < status.bottom && status.top < box.bottom;
+    const met = status ? written.filter(meets) : [];
+    expect(
+        status !== null && met.length === 0,
+        `${where}, the status line's words, ${JSON.stringify(words)}, meet no written row of the terminal nor `
+            + `its cursor (${met.map((box) => JSON.stringify(box.text)).join(', ') || 'none'})`,
+    );
+}
