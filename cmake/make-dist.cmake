@@ -7,10 +7,15 @@
 # git checkout; else the date of the version in the Debian changelog. It is never
 # the build's. Locale and umask are fixed, and the zips' times are written in UTC
 # (sort-zip.cmake), so that nothing of the builder's shows.
+# The Debian packages that the release needs, named here once: docs/packaging.md lists
+# them and tools/install-test-dependencies installs them (Docs.NameTheReleasesDebianPackagesOnce).
+set(release_packages cmake make g++ g++-mingw-w64-x86-64 g++-aarch64-linux-gnu g++-arm-linux-gnueabihf
+                     emscripten dpkg-dev file zip nodejs npm)
+string(JOIN " " release_packages_line ${release_packages})
 foreach(tool cpack dpkg-parsechangelog dpkg-shlibdeps file zip)
     find_program(found_${tool} ${tool})
     if(NOT found_${tool})
-        message(FATAL_ERROR "${tool} is missing: apt-get install cmake dpkg-dev file zip")
+        message(FATAL_ERROR "${tool} is missing: apt-get install ${release_packages_line}")
     endif()
 endforeach()
 foreach(variable SOURCE_DIR WORK_DIR DIST_DIR)
