@@ -39,7 +39,7 @@ add_custom_command(OUTPUT ${ENTREVERS_PAGE_DIR}/xterm.js
 # The page's own scripts, ES modules (web/page.js imports the others), bundled
 # the same way into one classic page.js. From the sources' folder, so that the
 # paths that esbuild notes in it are the same wherever they are.
-set(page_modules page.js fit.js host.js load.js loop.js narration.js program.js sight.js terminal-input.js
+set(page_modules page.js fit.js host.js lifecycle.js load.js loop.js narration.js program.js sight.js terminal-input.js
                  text-spacing.js too-old.js visitor-pause.js wake-lock.js word-room.js)
 list(TRANSFORM page_modules PREPEND ${PROJECT_SOURCE_DIR}/web/)
 add_custom_command(OUTPUT ${ENTREVERS_PAGE_DIR}/page.js
