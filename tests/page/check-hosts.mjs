@@ -784,16 +784,25 @@ async function expectTheFrameReadsLikeThePage(host, view, post, size, pageText) 
             + `${column.left.toFixed(1)} to ${column.right.toFixed(1)}; the post ${laidOut.scrollWidth} px wide in a `
             + `window of ${laidOut.innerWidth})`,
     );
+    // The width that the snippet asks for: its own, or its column's where that is narrower. The
+    // least text is worked out from it, not from the frame as laid out, which a fault may narrow.
+    const columnWidth = column.right - column.left;
+    const askedWidth = Math.min(snippetSize.width, columnWidth);
+    expect(
+        Math.abs(frame.width - askedWidth) <= 0.5,
+        `${where}: the frame is as wide as the snippet asks, ${askedWidth.toFixed(1)} px: its ${snippetSize.width} `
+            + `px, or its column's ${columnWidth.toFixed(1)} px where less (${frame.width.toFixed(1)} px)`,
+    );
     const fontSize = await view.evaluate(readTextSizeInPage);
     const fit = await view.evaluate(readFitInPage);
-    const { padding } = embedAllowance(fit.width);
-    const fewestColumnsFit = leastTextFor({ width: fit.width - 2 * padding, height: Infinity }, Infinity, fit.engine);
+    const { padding } = embedAllowance(askedWidth);
+    const fewestColumnsFit = leastTextFor({ width: askedWidth - 2 * padding, height: Infinity }, Infinity, fit.engine);
     const least = Math.min(textShareOfThePages * pageText, fewestColumnsFit);
     expect(
         fontSize >= least,
         `${where}: the frame's text is ${fontSize} px, at least ${least.toFixed(2)} px: ${textShareOfThePages} of `
             + `the page's own ${pageText} px there, or the ${fewestColumnsFit.toFixed(2)} px whose 58 columns fit `
-            + `the frame's width, if less; ${fit.columns}×${fit.rows} cells in a `
+            + `the width asked, if less; ${fit.columns}×${fit.rows} cells in a `
             + `${fit.width}×${fit.height} frame`,
     );
     const { width, height } = laidOut.inside;
