@@ -27,6 +27,7 @@ import {
     waitForFrame,
     waitForStart,
     withPage,
+    withoutPausedStretches,
     writeHostPage,
 } from '../support/page-driver.mjs';
 import { readShowInPage, readStageInPage, readWordsInPage } from '../support/page-readers.mjs';
@@ -208,12 +209,7 @@ async function checkLifecycle(engineName) {
                 cuts.push({ after: paused.handOvers, stretch: run[index + 1].at - paused.at });
             }
         });
-        const out = (index) => cuts.filter((cut) => cut.after <= index).reduce((sum, cut) => sum + cut.stretch, 0);
-        const played = {
-            ...record,
-            handOvers: record.handOvers.map((handOver, index) => ({ ...handOver, at: handOver.at - out(index) })),
-            endedAt: record.endedAt - out(record.handOvers.length),
-        };
+        const played = withoutPausedStretches(record, cuts);
         expectTheRunInTime(view, expected, played, `paused ${cuts.length} times, its paused stretches taken out`);
         await engine.shoot(`lifecycle-${engineName}`);
     });

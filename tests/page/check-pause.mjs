@@ -29,6 +29,7 @@ import {
     waitForEnd,
     waitForStart,
     withPage,
+    withoutPausedStretches,
 } from '../support/page-driver.mjs';
 import { readScreenInPage, readShowInPage, readStageInPage, readWordsInPage } from '../support/page-readers.mjs';
 import { expect, finish } from '../support/report.mjs';
@@ -135,7 +136,11 @@ async function checkPause(engineName) {
             { where: 'in the last 3 s', moment: { handOvers: expected.writes.length, sinceLast: 2000 } },
         ];
         const stages = [];
-        for (const { moment, away } of moments) stages.push(await pauseOnce(engine, moment, away));
+        for (const { where, moment, away } of moments) {
+            stages.push(await pauseOnce(engine, moment, away));
+            // Said as it goes, so that a check given up on says where it was.
+            console.log(`${where}: paused and resumed`);
+        }
         // The visitor goes on to the footer: the run's end leaves the focus there and scrolls nothing.
         const elsewhere = await engine.evaluate(() => {
             document.querySelector('footer a').focus();
@@ -245,14 +250,7 @@ async function checkPause(engineName) {
         );
 
         // Each paused stretch, from the press that paused to the one that resumed, taken out of what followed.
-        const played = {
-            ...record,
-            handOvers: record.handOvers.map((handOver, index) => ({
-                ...handOver,
-                at: handOver.at - pauses.filter((cut) => cut.after <= index).reduce((sum, cut) => sum + cut.stretch, 0),
-            })),
-            endedAt: record.endedAt - pauses.reduce((sum, cut) => sum + cut.stretch, 0),
-        };
+        const played = withoutPausedStretches(record, pauses);
         expectTheRunInTime(engine, expected, played, `paused ${moments.length} times, its paused stretches taken out`);
         expectFinalScreen(expected, screen);
 

@@ -412,6 +412,22 @@ export function untilInPage({ moment = 0, handOvers = 0, sinceLast = 0, reader =
     });
 }
 
+// A run's record with its paused stretches taken out of what followed each: `cuts`
+// are { after: the hand-overs shown at the pause, stretch: milliseconds from the
+// press that paused to the one that resumed }. A stretch is read from two presses on
+// a clock that the browser may coarsen (`earliness`), so it may seem up to that much
+// longer than it was: it is taken out at the least that it may have lasted, so
+// that a run on time never seems early however often it was paused.
+export function withoutPausedStretches(record, cuts) {
+    const out = (shown) =>
+        cuts.filter((cut) => cut.after <= shown).reduce((sum, cut) => sum + Math.max(0, cut.stretch - earliness), 0);
+    return {
+        ...record,
+        handOvers: record.handOvers.map((handOver, index) => ({ ...handOver, at: handOver.at - out(index) })),
+        endedAt: record.endedAt - out(record.handOvers.length),
+    };
+}
+
 // The whole run in time and its final screen, from the page's record and terminal.
 export async function expectTheWholeShow(engine, expected, how) {
     await waitForEnd(engine, expected);
